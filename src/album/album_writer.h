@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "platform/file_services.h"
+
+namespace kestrova::album {
+
+// The most photos a reader can hold in its directory; the writer adds no more.
+inline constexpr unsigned maxReadableEntries = 511;
+
+// A new album with no photos, open for reading and writing and positioned
+// after its header; an existing file of that name is cut and reused. -1 on
+// failure, with nothing left open and no half-written file.
+platform::FileHandle createAlbum(const std::string& path);
+
+// Writes a new album's header at the start of an empty file. false when it
+// did not go out whole.
+bool writeNewAlbumHeader(platform::FileHandle album);
+
+// Copies one photo onto the end of the album, verifies that every byte went
+// out and raises the photo count last. 1, or -1 with the album exactly as it
+// was before the call. The album stays open.
+int appendPhoto(platform::FileHandle album, const std::string& photoPath);
+
+}  // namespace kestrova::album

@@ -1,0 +1,29 @@
+#pragma once
+// The one copy loop of the store: photo bytes pass once through a buffer
+// from the heap, summed while they are there.
+#include <cstdint>
+
+#include "platform/file_services.h"
+#include "platform/heap.h"
+
+namespace kestrova::album {
+
+inline constexpr std::size_t largestCopyBuffer = 16384;
+
+// 16,384 bytes, or the first of 4,096, 1,024, 256, 64, 16, 4 and 1 bytes that
+// the heap gives, so that copying still works in very little memory. An empty
+// block when even 1 byte is refused.
+platform::HeapBlock acquireCopyBuffer();
+
+struct CopyResult {
+    std::int64_t copied = 0;
+    std::uint32_t checksum = 0;
+};
+
+// Copies up to length bytes in chunks of the buffer's size; stops at the
+// first chunk that is read or written short. With no destination (to -1)
+// the bytes are only read and summed.
+CopyResult copySummed(platform::FileHandle from, platform::FileHandle to, std::int64_t length,
+                      const platform::HeapBlock& buffer);
+
+}  // namespace kestrova::album

@@ -1,0 +1,60 @@
+#include "platform/dos_stamp.h"
+
+namespace kestrova::platform {
+namespace {
+
+constexpr int firstYear = 1980;
+constexpr int lastYear = 2107;
+
+DosStamp pack(int year, int month, int day, int hour, int minute, int second)
+{
+    DosStamp stamp;
+    stamp.date = static_cast<std::uint16_t>(((year - firstYear) << 9) | (month << 5) | day);
+    stamp.time = static_cast<std::uint16_t>((hour << 11) | (minute << 5) | (second / 2));
+    return stamp;
+}
+
+}  // namespace
+
+DosStamp stampFromTime(std::time_t when)
+{
+    std::tm local{};
+    if (!localtime_r(&when, &local))
+        return pack(firstYear, 1, 1, 0, 0, 0);
+    const int year = local.tm_year + 1900;
+    if (year < firstYear)
+        return pack(firstYear, 1, 1, 0, 0, 0);
+    if (year > lastYear)
+        return pack(lastYear, 12, 31, 23, 59, 58);
+    // A leap second (tm_sec 60) has no place in the packed form.
+    const int second = local.tm_sec > 59 ? 59 : local.tm_sec;
+    return pack(year, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, second);
+}
+
+std::optional<std::time_t> timeFromStamp(DosStamp stamp)
+{
+    const int year = firstYear + (stamp.date >> 9);
+    const int month = (stamp.date >> 5) & 0x0F;
+    const int day = stamp.date & 0x1F;
+    const int hour = stamp.time >> 11;
+    const int minute = (stamp.time >> 5) & 0x3F;
+    const int second = (stamp.time & 0x1F) * 2;
+    if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 58)
+        return std::nullopt;
+
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;  // let the zone rules decide summer time
+    const std::time_t when = std::mktime(&local);
+    // A day the month does not have (31 April) comes back moved into the next month.
+    if (when == static_cast<std::time_t>(-1) || local.tm_mon != month - 1)
+        return std::nullopt;
+    return when;
+}
+
+}  // namespace kestrova::platform

@@ -1,0 +1,37 @@
+#pragma once
+// Key codes as the PC keyboard gives them: an ordinary key its character
+// code, an extended key (Alt combinations, cursor and editing keys) its
+// keyboard scan code negated.
+namespace kestrova::platform::keys {
+
+inline constexpr int backspace = 8;
+inline constexpr int tab = 9;
+inline constexpr int enter = 13;
+inline constexpr int esc = 27;
+inline constexpr int space = 32;
+inline constexpr int shiftTab = -15;
+inline constexpr int home = -71;
+inline constexpr int up = -72;
+inline constexpr int left = -75;
+inline constexpr int right = -77;
+inline constexpr int end = -79;
+inline constexpr int down = -80;
+inline constexpr int insert = -82;
+inline constexpr int del = -83;
+inline constexpr int ctrlLeft = -115;
+inline constexpr int ctrlRight = -116;
+inline constexpr int ctrlEnd = -117;
+
+// Alt with a letter: the letter key's scan code, negated (Alt+B is -48).
+constexpr int altLetter(char letter)
+{
+    constexpr int scanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                   49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+    const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 32) : letter;
+    return upper >= 'A' && upper <= 'Z' ? -scanCodes[upper - 'A'] : 0;
+}
+
+static_assert(altLetter('B') == -48 && altLetter('c') == -46 && altLetter('N') == -49 && altLetter('O') == -24 &&
+              altLetter('Y') == -21);
+
+}  // namespace kestrova::platform::keys

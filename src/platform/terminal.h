@@ -1,0 +1,72 @@
+#pragma once
+// The text display and the keyboard and mouse, as the text-window kit sees
+// them: a screen of PC text cells to show, and input events to read. The
+// ncurses backend drives a real terminal; the headless one serves tests.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kestrova::platform {
+
+// One character of the PC character set (code page 437) and its text
+// attribute: bits 0-3 foreground, 4-6 background, 7 blink.
+struct ScreenCell {
+    std::uint8_t character = ' ';
+    std::uint8_t attribute = 0x07;
+    bool operator==(const ScreenCell&) const = default;
+};
+
+struct CursorState {
+    int row = 0;
+    int column = 0;
+    bool visible = false;
+};
+
+// A whole frame: rows x columns cells, row by row.
+struct ScreenFrame {
+    int rows = 25;
+    int columns = 80;
+    std::vector<ScreenCell> cells;
+    CursorState cursor;
+};
+
+enum class InputKind {
+    key,    // key holds a PC key code (pc_keys.h)
+    click,  // a mouse button was released at row, column (screen cells from 0)
+};
+
+struct InputEvent {
+    InputKind kind = InputKind::key;
+    int key = 0;
+    int row = 0;
+    int column = 0;
+};
+
+enum class TerminalStart {
+    ready,       // in colour, taken over until stop()
+    noTerminal,  // no controlling terminal, or its type is unknown
+    noColour,    // the terminal cannot show colours
+};
+
+class Terminal {
+public:
+    virtual ~Terminal() = default;
+
+    // Takes the terminal over (alternate screen, raw keys). On anything but
+    // ready the terminal is left exactly as it was.
+    virtual TerminalStart start() = 0;
+    // Gives the terminal back as it was before start(); safe to call twice.
+    virtual void stop() = 0;
+
+    // Whether clicks can arrive (a mouse is reported, VMOUSE is not "NO").
+    virtual bool hasMouse() const = 0;
+
+    // Shows the frame; only cells that changed since the last one are sent.
+    virtual void present(const ScreenFrame& frame) = 0;
+    // Waits for the next key or click.
+    virtual InputEvent readInput() = 0;
+    // The PC speaker's tone, as well as the terminal can give it.
+    virtual void tone(int frequencyHz, int clockTicks) = 0;
+};
+
+}  // namespace kestrova::platform

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/dos_stamp.h"
+
+namespace kestrova::platform {
+namespace {
+
+struct StampCase {
+    const char* what;
+    std::time_t when;  // UTC, the zone of these tests
+    DosStamp expected;
+};
+
+class StampFromTime : public ::testing::TestWithParam<StampCase> {
+protected:
+    void SetUp() override
+    {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+};
+
+TEST_P(StampFromTime, PacksLocalTime)
+{
+    const StampCase& c = GetParam();
+    EXPECT_EQ(stampFromTime(c.when), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StampFromTime,
+    ::testing::Values(StampCase{"first stamp", 315532800, {0x0021, 0x0000}},
+                      StampCase{"before 1980 clamps to the first stamp", 0, {0x0021, 0x0000}},
+                      StampCase{"odd second rounds down", 315532800 + 3, {0x0021, 0x0001}},
+                      StampCase{"2023-11-14 22:13:20", 1700000000, {0x576E, 0xB1AA}},
+                      StampCase{"after 2107 clamps to the last stamp", 4354819200LL, {0xFF9F, 0xBF7D}}));
+
+TEST(TimeFromStamp, RoundTripsEveryEvenSecondItCanHold)
+{
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    for (std::time_t when : {315532800LL, 1700000000LL, 4354819198LL}) {
+        const std::optional<std::time_t> back = timeFromStamp(stampFromTime(when));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(*back, when);
+    }
+}
+
+TEST(TimeFromStamp, RefusesFieldsOutOfRange)
+{
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    const DosStamp bad[] = {
+        {0x0001, 0},       // month 0
+        {0x01A1, 0},       // month 13
+        {0x0020, 0},       // day 0
+        {0x0021, 24 << 11},  // hour 24
+        {0x0021, 60 << 5},   // minute 60
+        {0x0021, 30},        // 60 seconds
+        {0x009F, 0},         // 31 April
+    };
+    for (DosStamp stamp : bad)
+        EXPECT_FALSE(timeFromStamp(stamp)) << std::hex << stamp.date << " " << stamp.time;
+}
+
+}  // namespace
+}  // namespace kestrova::platform
