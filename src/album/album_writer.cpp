@@ -42,7 +42,9 @@ bool buildEntry(FileHandle photo, const std::string& canonical, std::int64_t alb
     const std::int64_t photoLength = files.seek(photo, 0, SeekOrigin::end);
     if (photoLength < 0 || files.seek(photo, 0, SeekOrigin::start) != 0)
         return false;
-    if (albumLength + static_cast<std::int64_t>(recordSize) + photoLength >= albumLengthLimit)
+    // Compared without a sum that could overflow: a directory opened as a
+    // photo reports a length near the largest 64-bit value.
+    if (photoLength >= albumLengthLimit - static_cast<std::int64_t>(recordSize) - albumLength)
         return false;
 
     const std::optional<platform::DosStamp> stamp = files.getStamp(photo);

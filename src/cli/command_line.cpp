@@ -1,0 +1,62 @@
+#include "cli/command_line.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string_view>
+
+#include "cli/name_escaping.h"
+
+namespace kestrova::cli {
+namespace {
+
+struct CommandShape {
+    std::string_view name;
+    Command command;
+    std::size_t fewestOperands;
+    std::size_t mostOperands;
+};
+
+constexpr std::size_t unlimited = std::numeric_limits<std::size_t>::max();
+
+constexpr std::array<CommandShape, 4> commandShapes{{
+    {"list", Command::list, 1, 1},
+    {"test", Command::test, 1, 1},
+    {"extract", Command::extract, 1, 2},
+    {"create", Command::create, 2, unlimited},
+}};
+
+ParsedCommandLine refused(std::string problem) { return ParsedCommandLine{std::nullopt, std::move(problem)}; }
+
+}  // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty())
+        return refused("no command given");
+    const std::string& first = arguments.front();
+    if (first == "-h" || first == "--help") {
+        if (arguments.size() > 1)
+            return refused(first + " takes no further arguments");
+        return ParsedCommandLine{Invocation{}, ""};
+    }
+
+    const auto shape = std::find_if(commandShapes.begin(), commandShapes.end(),
+                                    [&](const CommandShape& candidate) { return candidate.name == first; });
+    if (shape == commandShapes.end())
+        return refused("unknown command '" + escapeName(first) + "'");
+    const std::size_t operands = arguments.size() - 1;
+    if (operands < shape->fewestOperands || operands > shape->mostOperands)
+        return refused("wrong number of arguments for " + std::string(shape->name));
+
+    Invocation invocation;
+    invocation.command = shape->command;
+    invocation.album = arguments[1];
+    if (shape->command == Command::extract)
+        invocation.targetDirectory = operands == 2 ? arguments[2] : ".";
+    if (shape->command == Command::create)
+        invocation.photos.assign(arguments.begin() + 2, arguments.end());
+    return ParsedCommandLine{std::move(invocation), ""};
+}
+
+}  // namespace kestrova::cli

@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrova::cli {
+
+enum class Command { help, list, test, extract, create };
+
+struct Invocation {
+    Command command = Command::help;
+    std::string album;
+    std::string targetDirectory;       // extract: where the photos go
+    std::vector<std::string> photos;   // create: in album order
+};
+
+struct ParsedCommandLine {
+    std::optional<Invocation> invocation;
+    std::string problem;  // why there is no invocation
+};
+
+// The arguments after the program's name. Names are taken as they are,
+// even when they begin with a dash.
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace kestrova::cli

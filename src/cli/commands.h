@@ -1,0 +1,16 @@
+#pragma once
+// The four commands. Each reports its problems on standard error and
+// returns the exit status.
+#include <string>
+#include <vector>
+
+#include "cli/exit_status.h"
+
+namespace kestrova::cli {
+
+ExitStatus runList(const std::string& albumPath);
+ExitStatus runTest(const std::string& albumPath);
+ExitStatus runExtract(const std::string& albumPath, const std::string& targetDirectory);
+ExitStatus runCreate(const std::string& albumPath, const std::vector<std::string>& photoPaths);
+
+}  // namespace kestrova::cli

@@ -1,0 +1,49 @@
+// kestrova-album: the album store for scripts, with no screen.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/messages.h"
+#include "cli/usage_text.h"
+#include "platform/interrupts.h"
+
+namespace {
+
+using namespace kestrova::cli;
+
+ExitStatus run(const Invocation& invocation)
+{
+    switch (invocation.command) {
+    case Command::help:
+        std::fputs(helpText().c_str(), stdout);
+        return ExitStatus::success;
+    case Command::list:
+        return runList(invocation.album);
+    case Command::test:
+        return runTest(invocation.album);
+    case Command::extract:
+        return runExtract(invocation.album, invocation.targetDirectory);
+    case Command::create:
+        return runCreate(invocation.album, invocation.photos);
+    }
+    return ExitStatus::usageError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // extract and create write under hidden names; an interruption removes them.
+    kestrova::platform::installInterruptHandlers();
+
+    const std::vector<std::string> arguments(argc > 0 ? argv + 1 : argv, argv + argc);
+    const ParsedCommandLine parsed = parseCommandLine(arguments);
+    if (!parsed.invocation) {
+        reportProblem(parsed.problem);
+        std::fputs(std::string(usageLines()).c_str(), stderr);
+        return static_cast<int>(ExitStatus::usageError);
+    }
+    return static_cast<int>(run(*parsed.invocation));
+}

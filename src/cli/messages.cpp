@@ -1,0 +1,25 @@
+#include "cli/messages.h"
+
+#include <cstdio>
+
+#include "cli/name_escaping.h"
+
+namespace kestrova::cli {
+
+void reportProblem(std::string_view text)
+{
+    std::string line = "kestrova-album: ";
+    line += text;
+    line += '\n';
+    std::fputs(line.c_str(), stderr);
+}
+
+std::string quotedName(std::string_view name)
+{
+    std::string text(1, '\'');
+    text += escapeName(name);
+    text += '\'';
+    return text;
+}
+
+}  // namespace kestrova::cli

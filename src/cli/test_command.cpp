@@ -1,0 +1,23 @@
+#include "album/album_reader.h"
+#include "cli/album_session.h"
+#include "cli/commands.h"
+#include "cli/messages.h"
+
+namespace kestrova::cli {
+
+ExitStatus runTest(const std::string& albumPath)
+{
+    AlbumSession session;
+    if (const ExitStatus opened = session.open(albumPath); opened != ExitStatus::success)
+        return opened;
+    ExitStatus result = ExitStatus::success;
+    for (const album::AlbumEntry& entry : session.entries()) {
+        if (album::verifyPhoto(session.album(), entry) == 1)
+            continue;
+        reportProblem(quotedName(entry.name()) + " is damaged: its entry, length or checksum does not match");
+        result = ExitStatus::photoFailed;
+    }
+    return result;
+}
+
+}  // namespace kestrova::cli

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace kestrova::cli {
+
+// The synopsis, shown with every usage error.
+std::string_view usageLines();
+
+// The synopsis, what each command does and the exit statuses (--help).
+std::string helpText();
+
+}  // namespace kestrova::cli

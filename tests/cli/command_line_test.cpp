@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "cli/command_line.h"
+
+namespace kestrova::cli {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+struct AcceptedCase {
+    Arguments arguments;
+    Command command;
+    std::string album;
+    std::string targetDirectory;
+    Arguments photos;
+};
+
+TEST(CommandLine, AcceptsEachCommandWithItsOperands)
+{
+    const AcceptedCase cases[] = {
+        {{"--help"}, Command::help, "", "", {}},
+        {{"-h"}, Command::help, "", "", {}},
+        {{"list", "A.ALB"}, Command::list, "A.ALB", "", {}},
+        {{"test", "A.ALB"}, Command::test, "A.ALB", "", {}},
+        {{"extract", "A.ALB"}, Command::extract, "A.ALB", ".", {}},
+        {{"extract", "A.ALB", "out"}, Command::extract, "A.ALB", "out", {}},
+        {{"create", "A.ALB", "P1.GIF"}, Command::create, "A.ALB", "", {"P1.GIF"}},
+        {{"create", "A.ALB", "P2.GIF", "P1.GIF", "P2.GIF"}, Command::create, "A.ALB", "", {"P2.GIF", "P1.GIF", "P2.GIF"}},
+        // Names are names, even with a leading dash.
+        {{"list", "-h"}, Command::list, "-h", "", {}},
+        {{"create", "-A.ALB", "--help"}, Command::create, "-A.ALB", "", {"--help"}},
+    };
+    for (const AcceptedCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const ParsedCommandLine parsed = parseCommandLine(c.arguments);
+        ASSERT_TRUE(parsed.invocation) << parsed.problem;
+        EXPECT_EQ(parsed.invocation->command, c.command);
+        EXPECT_EQ(parsed.invocation->album, c.album);
+        EXPECT_EQ(parsed.invocation->targetDirectory, c.targetDirectory);
+        EXPECT_EQ(parsed.invocation->photos, c.photos);
+    }
+}
+
+struct RefusedCase {
+    Arguments arguments;
+    std::string problem;
+};
+
+TEST(CommandLine, RefusesUnknownCommandsAndWrongCounts)
+{
+    const RefusedCase cases[] = {
+        {{}, "no command given"},
+        {{"frobnicate", "A.ALB"}, "unknown command 'frobnicate'"},
+        {{"LIST", "A.ALB"}, "unknown command 'LIST'"},
+        {{"\x1b[2J"}, "unknown command '\\x1b[2J'"},
+        {{"--help", "list"}, "--help takes no further arguments"},
+        {{"list"}, "wrong number of arguments for list"},
+        {{"list", "A.ALB", "B.ALB"}, "wrong number of arguments for list"},
+        {{"test"}, "wrong number of arguments for test"},
+        {{"test", "A.ALB", "out"}, "wrong number of arguments for test"},
+        {{"extract"}, "wrong number of arguments for extract"},
+        {{"extract", "A.ALB", "out", "more"}, "wrong number of arguments for extract"},
+        {{"create"}, "wrong number of arguments for create"},
+        {{"create", "A.ALB"}, "wrong number of arguments for create"},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const ParsedCommandLine parsed = parseCommandLine(c.arguments);
+        EXPECT_FALSE(parsed.invocation);
+        EXPECT_EQ(parsed.problem, c.problem);
+    }
+}
+
+}  // namespace
+}  // namespace kestrova::cli

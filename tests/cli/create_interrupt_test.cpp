@@ -1,0 +1,45 @@
+// An interrupted create leaves neither its hidden draft nor harm behind.
+#include <csignal>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "command_runner.h"
+#include "support/album_bytes.h"
+#include "support/scratch_dir.h"
+
+namespace kestrova::testing {
+namespace {
+
+class CreateInterrupted : public ::testing::TestWithParam<int> {};
+
+TEST_P(CreateInterrupted, RemovesItsDraftAndLeavesTheOldAlbum)
+{
+    ScratchDir folder;
+    const Bytes oldAlbum = craftAlbum({{"OLD.GIF", randomBytes(2000, 21)}});
+    writeFile(folder.file("KEEP.ALB"), oldAlbum);
+    writeFile(folder.file("FIRST.GIF"), randomBytes(50000, 22));
+    // Opening a pipe that nobody writes to blocks: the create stands still
+    // with its draft written up to the first photo.
+    ASSERT_EQ(::mkfifo(folder.file("STALL.GIF").c_str(), 0600), 0);
+    const std::vector<std::string> namesBefore = folder.names();
+
+    RunningCommand create({"create", "KEEP.ALB", "FIRST.GIF", "STALL.GIF"}, folder.path());
+    ASSERT_TRUE(eventually([&] { return folder.names().size() > namesBefore.size(); }))
+        << "the create never made its draft";
+    ASSERT_EQ(::kill(create.pid(), GetParam()), 0);
+
+    const CommandOutcome outcome = create.wait();
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.signal, GetParam()) << "it should end by the signal it got";
+    EXPECT_EQ(folder.names(), namesBefore);
+    EXPECT_EQ(readFile(folder.file("KEEP.ALB")), oldAlbum);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CreateInterrupted, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) {
+                             return info.param == SIGINT ? "SIGINT" : info.param == SIGTERM ? "SIGTERM" : "SIGHUP";
+                         });
+
+}  // namespace
+}  // namespace kestrova::testing
