@@ -5,7 +5,7 @@
 #include <limits>
 #include <string_view>
 
-#include "cli/name_escaping.h"
+#include "platform/visible_text.h"
 
 namespace kestrova::cli {
 namespace {
@@ -44,7 +44,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
     const auto shape = std::find_if(commandShapes.begin(), commandShapes.end(),
                                     [&](const CommandShape& candidate) { return candidate.name == first; });
     if (shape == commandShapes.end())
-        return refused("unknown command '" + escapeName(first) + "'");
+        return refused("unknown command '" + platform::visibleText(first) + "'");
     const std::size_t operands = arguments.size() - 1;
     if (operands < shape->fewestOperands || operands > shape->mostOperands)
         return refused("wrong number of arguments for " + std::string(shape->name));

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/name_escaping.h"
+#include "platform/visible_text.h"
 
 namespace kestrova::cli {
 
@@ -18,7 +18,7 @@ std::string listingLine(const album::AlbumEntry& entry)
 {
     char checksum[16];
     std::snprintf(checksum, sizeof checksum, "%08x", static_cast<unsigned>(entry.checksum));
-    return escapeName(entry.name()) + "\t" + std::to_string(entry.dataSize) + "\t" +
+    return platform::visibleText(entry.name()) + "\t" + std::to_string(entry.dataSize) + "\t" +
            formatStamp(entry.fileDate, entry.fileTime) + "\t" + checksum;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/name_escaping.h"
+#include "platform/visible_text.h"
 
 namespace kestrova::cli {
 
@@ -17,7 +17,7 @@ void reportProblem(std::string_view text)
 std::string quotedName(std::string_view name)
 {
     std::string text(1, '\'');
-    text += escapeName(name);
+    text += platform::visibleText(name);
     text += '\'';
     return text;
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/listing_line.h"
-#include "cli/name_escaping.h"
+#include "platform/visible_text.h"
 
 namespace kestrova::cli {
 namespace {
@@ -26,7 +26,7 @@ TEST(NameEscaping, OnlyPrintableAsciiPassesAsItIs)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.name));
-        EXPECT_EQ(escapeName(c.name), c.shown);
+        EXPECT_EQ(platform::visibleText(c.name), c.shown);
     }
 }
 

@@ -1,13 +1,13 @@
-#include "cli/name_escaping.h"
+#include "platform/visible_text.h"
 
-namespace kestrova::cli {
+namespace kestrova::platform {
 
-std::string escapeName(std::string_view name)
+std::string visibleText(std::string_view text)
 {
     static constexpr char hexDigits[] = "0123456789abcdef";
     std::string shown;
-    shown.reserve(name.size());
-    for (const char c : name) {
+    shown.reserve(text.size());
+    for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '\\') {
             shown += "\\\\";
@@ -22,4 +22,4 @@ std::string escapeName(std::string_view name)
     return shown;
 }
 
-}  // namespace kestrova::cli
+}  // namespace kestrova::platform
