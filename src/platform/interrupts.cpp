@@ -95,8 +95,14 @@ void installInterruptHandlers()
         sigemptyset(&action.sa_mask);
         for (int signal : handledSignals)
             sigaddset(&action.sa_mask, signal);
-        for (int signal : handledSignals)
+        for (int signal : handledSignals) {
+            // A signal the program was started with ignored (nohup, a
+            // background job) stays ignored.
+            struct sigaction previous {};
+            if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+                continue;
             sigaction(signal, &action, nullptr);
+        }
     });
 }
 

@@ -192,6 +192,12 @@ public:
         return identityFromStat(info);
     }
 
+    bool isReadOnly(const std::string& path) override
+    {
+        struct stat info {};
+        return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0;
+    }
+
 private:
     static FileHandle openFile(const std::string& path, int flags)
     {

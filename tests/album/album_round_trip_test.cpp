@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <random>
+
 #include "album/album_reader.h"
 #include "album/album_writer.h"
+#include "album_expectations.h"
 #include "support/album_bytes.h"
 #include "support/scratch_dir.h"
 
@@ -45,6 +50,51 @@ TEST_P(AlbumRoundTrip, PhotoComesBackByteForByteWithItsStamp)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AlbumRoundTrip, ::testing::Values(0, 1, 16383, 16384, 16385, 20000));
+
+// Albums of random photos, sizes and times: the writer's file equals the one
+// crafted independently, and every photo comes back with its time.
+TEST(AlbumRoundTrip, RandomAlbumsComeBackWhole)
+{
+    // Random times would meet the hour that summer time repeats, which a
+    // local date and time cannot tell apart.
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        ScratchDir folder;
+        WorkingDirectory here(folder.path());
+        std::vector<CraftedPhoto> photos;
+        const int album = createAlbum("RANDOM.ALB");
+        ASSERT_GE(album, 0);
+        for (std::uint32_t i = 0, count = 1 + random() % 6; i < count; ++i) {
+            std::string name = "P0.GIF";
+            name[1] = static_cast<char>('0' + i);
+            writeFile(name, randomBytes(random() % 50000, random()));
+            // Even seconds between 1980 and 2107, as the stamps hold them.
+            setModificationTime(name, 315532800 + 2 * static_cast<std::time_t>(random() % 2000000000));
+            photos.push_back(photoOnDisk(name, name));
+            ASSERT_EQ(appendPhoto(album, name), 1);
+        }
+        ASSERT_EQ(closeAlbum(album), 0);
+        const Bytes bytes = readFile("RANDOM.ALB");
+        EXPECT_EQ(bytes, craftedLike(bytes, photos));
+
+        ScratchDir out;
+        const int reopened = openAlbum("RANDOM.ALB");
+        std::uint16_t count = 0;
+        const std::optional<AlbumDirectory> directory = readAlbumDirectory(reopened, count);
+        ASSERT_TRUE(directory);
+        ASSERT_EQ(count, photos.size());
+        for (std::size_t i = 0; i < count; ++i) {
+            ASSERT_EQ(extractPhoto(reopened, directory->entry(i), out.path()), 1);
+            const std::string path = out.file(photos[i].name);
+            EXPECT_EQ(readFile(path), photos[i].data);
+            EXPECT_EQ(modificationTime(path), modificationTime(photos[i].name));
+        }
+        closeAlbum(reopened);
+    }
+}
 
 }  // namespace
 }  // namespace kestrova::testing

@@ -41,7 +41,7 @@ FileHandle FaultyFileServices::openReadOnly(const std::string& path) { return st
 
 FileHandle FaultyFileServices::openReadWrite(const std::string& path)
 {
-    return strikes() ? -1 : real_.openReadWrite(path);
+    return strikes() || refuseReadWrite_ ? -1 : real_.openReadWrite(path);
 }
 
 int FaultyFileServices::close(FileHandle handle)
@@ -108,6 +108,8 @@ std::optional<FileIdentity> FaultyFileServices::identityOfName(const std::string
 {
     return strikes() ? std::nullopt : real_.identityOfName(path, followLinks);
 }
+
+bool FaultyFileServices::isReadOnly(const std::string& path) { return strikes() || real_.isReadOnly(path); }
 
 void* RefusingHeap::allocate(std::size_t size)
 {

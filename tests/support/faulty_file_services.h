@@ -17,6 +17,8 @@ public:
     // Let writes move this many bytes in all, then cut one write short; -1 never.
     void shortWriteAfter(std::int64_t bytes) { writeBudget_ = bytes; }
     void shortReadAfter(std::int64_t bytes) { readBudget_ = bytes; }
+    // Refuse every open for reading and writing (a file the user may not change).
+    void refuseReadWriteOpens(bool refuse) { refuseReadWrite_ = refuse; }
     long calls() const { return calls_; }
     // Whether an injected fault actually struck during the run.
     bool faulted() const { return faulted_; }
@@ -38,6 +40,8 @@ public:
     int setStamp(platform::FileHandle handle, platform::DosStamp stamp) override;
     std::optional<platform::FileIdentity> identityOf(platform::FileHandle handle) override;
     std::optional<platform::FileIdentity> identityOfName(const std::string& path, bool followLinks) override;
+    // A failed check answers "read-only", the side that writes nothing.
+    bool isReadOnly(const std::string& path) override;
 
 private:
     // Counts the call; true when this one is to fail.
@@ -50,6 +54,7 @@ private:
     std::int64_t writeBudget_ = -1;
     std::int64_t readBudget_ = -1;
     bool faulted_ = false;
+    bool refuseReadWrite_ = false;
 };
 
 // A heap that refuses the sizes it is told to, and counts what is still out.

@@ -1,0 +1,23 @@
+#pragma once
+// The entries of one directory, as the classic PC directory search sees
+// them: plain files and subdirectories (links followed), with their sizes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrova::platform {
+
+struct DirectoryEntry {
+    std::string name;
+    bool isDirectory = false;
+    std::int64_t size = 0;  // 0 for a directory
+};
+
+// In the order the system gives them, without "." and "..". Entries that are
+// neither a file nor a directory (devices, pipes, dangling links) are left
+// out. An empty directory path means the current one. Empty optional when
+// the directory cannot be read.
+std::optional<std::vector<DirectoryEntry>> readDirectoryEntries(const std::string& directory);
+
+}  // namespace kestrova::platform

@@ -1,0 +1,490 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "album/album_reader.h"
+#include "album_expectations.h"
+#include "platform/dos_stamp.h"
+#include "support/album_bytes.h"
+#include "support/child_process.h"
+#include "support/open_descriptors.h"
+#include "support/scratch_dir.h"
+
+namespace kestrova::testing {
+namespace {
+
+using namespace kestrova::album;
+namespace fs = std::filesystem;
+
+std::vector<CraftedPhoto> threePhotos()
+{
+    return {{"ONE.GIF", randomBytes(500, 11), 0x5A2C, 0x6B52},    // 2025-01-12 13:26:36
+            {"TWO.GIF", randomBytes(20000, 12), 0x0021, 0x0000},  // the first stamp, 1980-01-01 00:00:00
+            {"THREE.GIF", randomBytes(3, 13), 0xFF9F, 0xBF7D}};   // the last, 2107-12-31 23:59:58
+}
+
+Bytes withMagic(const std::string& magic)
+{
+    Bytes bytes = craftHeader(0);
+    std::fill(bytes.begin(), bytes.begin() + 8, 0);
+    std::copy(magic.begin(), magic.end(), bytes.begin());
+    return bytes;
+}
+
+Bytes firstBytes(const Bytes& bytes, std::size_t count)
+{
+    return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+Bytes craftedPhotoStart()
+{
+    Bytes bytes = textBytes("GIF89a");
+    bytes.resize(128, 0);
+    return bytes;
+}
+
+// A folder with the album R.ALB and an empty target folder out/ inside it.
+class AlbumReader : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directory(target); }
+
+    int openCrafted(const Bytes& bytes)
+    {
+        writeFile(albumPath, bytes);
+        return openAlbum(albumPath);
+    }
+
+    // What is in the scratch folder and out/, to see that nothing appeared.
+    std::vector<std::string> everything() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
+            names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    ScratchDir folder;
+    const std::string albumPath = folder.file("R.ALB");
+    const std::string target = folder.file("out");
+};
+
+struct MagicCase {
+    std::string what;
+    Bytes file;
+    int expected;  // 0 for a handle
+};
+
+void PrintTo(const MagicCase& c, std::ostream* out) { *out << c.what; }
+
+class AlbumReaderMagic : public AlbumReader, public ::testing::WithParamInterface<MagicCase> {};
+
+TEST_P(AlbumReaderMagic, OpensOnlyWhatBeginsWithTheMagicAndItsZero)
+{
+    const MagicCase& c = GetParam();
+    const long descriptors = openDescriptorCount();
+    const int album = openCrafted(c.file);
+    if (c.expected == 0) {
+        EXPECT_GE(album, 0) << c.what;
+        if (album >= 0) {
+            EXPECT_EQ(platform::fileServices().seek(album, 0, platform::SeekOrigin::current),
+                      std::min<std::int64_t>(128, static_cast<std::int64_t>(c.file.size())));
+            EXPECT_EQ(closeAlbum(album), 0);
+        }
+    } else {
+        EXPECT_EQ(album, c.expected) << c.what;
+    }
+    EXPECT_EQ(openDescriptorCount(), descriptors) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlbumReaderMagic,
+    ::testing::Values(MagicCase{"the writer's header", craftHeader(0), 0},
+                      MagicCase{"lower case", withMagic("zephal"), 0},
+                      MagicCase{"mixed case", withMagic("ZePhAl"), 0},
+                      MagicCase{"byte 7 is not examined", withMagic(std::string("ZEPHAL\0X", 8)), 0},
+                      MagicCase{"seven bytes are enough", firstBytes(craftHeader(0), 7), 0},
+                      MagicCase{"six letters without their zero", textBytes("ZEPHAL"), notAnAlbum},
+                      MagicCase{"a seventh letter", withMagic("ZEPHALS"), notAnAlbum},
+                      MagicCase{"wrong letter", withMagic("ZEPHAK"), notAnAlbum},
+                      MagicCase{"shorter than seven bytes", textBytes("ZEPHA"), notAnAlbum},
+                      MagicCase{"empty file", Bytes{}, notAnAlbum},
+                      MagicCase{"a photo", craftedPhotoStart(), notAnAlbum}));
+
+TEST_F(AlbumReader, OpenRefusesWhatIsNoFile)
+{
+    fs::create_directory(folder.file("DIR.ALB"));
+    EXPECT_EQ(openAlbum(folder.file("MISSING.ALB")), albumNotOpened);
+    EXPECT_EQ(openAlbum(folder.file("DIR.ALB")), albumNotOpened);
+}
+
+TEST_F(AlbumReader, ReadOnlyAlbumOpensOnlyForReading)
+{
+    writeFile(albumPath, craftAlbum(threePhotos()));
+    ASSERT_EQ(::chmod(albumPath.c_str(), 0444), 0);
+    const int reading = openAlbum(albumPath, AlbumAccess::readOnly);
+    EXPECT_GE(reading, 0);
+    closeAlbum(reading);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(openAlbum(albumPath), albumNotOpened);
+        return;
+    }
+    // Permission bits do not refuse root: try as an ordinary user.
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    const ChildOutcome outcome = runInChild([&] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            return childCannotRun;
+        const int album = openAlbum(albumPath, AlbumAccess::readOnly);
+        if (album < 0)
+            return 1;
+        closeAlbum(album);
+        return openAlbum(albumPath) == albumNotOpened ? 0 : 2;
+    });
+    if (outcome.status == childCannotRun)
+        GTEST_SKIP() << "running as root and unable to become another user: permission bits do not refuse";
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, 0) << "1: not opened for reading, 2: opened for writing";
+}
+
+struct DirectoryCase {
+    std::string what;
+    std::function<Bytes()> album;
+    std::uint16_t expectedCount;
+    bool hasDirectory;
+};
+
+void PrintTo(const DirectoryCase& c, std::ostream* out) { *out << c.what; }
+
+class AlbumReaderDirectory : public AlbumReader, public ::testing::WithParamInterface<DirectoryCase> {};
+
+TEST_P(AlbumReaderDirectory, ReadsEntryCountEntriesOrTellsWhy)
+{
+    const DirectoryCase& c = GetParam();
+    const Bytes bytes = c.album();
+    const int album = openCrafted(bytes);
+    ASSERT_GE(album, 0) << c.what;
+    std::uint16_t count = 12345;
+    const std::optional<AlbumDirectory> directory = readAlbumDirectory(album, count);
+    EXPECT_EQ(count, c.expectedCount) << c.what;
+    ASSERT_EQ(directory.has_value(), c.hasDirectory) << c.what;
+    if (directory) {
+        EXPECT_EQ(directory->count(), count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t offset = entryOffsetOf(bytes, i);
+            const RecordBytes record = encodeEntry(directory->entry(i));
+            ASSERT_TRUE(std::equal(record.begin(), record.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset)))
+                << c.what << ": entry " << i;
+        }
+    }
+    closeAlbum(album);
+    EXPECT_EQ(readFile(albumPath), bytes) << "the reader never writes";
+}
+
+Bytes withCount(Bytes album, std::uint16_t count)
+{
+    put16(album, 12, count);
+    return album;
+}
+
+Bytes withoutLast(Bytes album, std::size_t count)
+{
+    album.resize(album.size() - count);
+    return album;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlbumReaderDirectory,
+    ::testing::Values(
+        DirectoryCase{"three photos", [] { return craftAlbum(threePhotos()); }, 3, true},
+        DirectoryCase{"no photos", [] { return craftHeader(0); }, 0, false},
+        DirectoryCase{"header cut short", [] { return firstBytes(craftHeader(0), 100); }, directoryCutShort, false},
+        DirectoryCase{"511 entries, the most a directory holds",
+                      [] { return craftAlbum(std::vector<CraftedPhoto>(511, CraftedPhoto{"E.GIF", {}})); }, 511, true},
+        DirectoryCase{"512 entries", [] { return withCount(craftAlbum(threePhotos()), 512); }, directoryRefused, false},
+        DirectoryCase{"65,535 entries", [] { return withCount(craftHeader(0), 65535); }, directoryRefused, false},
+        DirectoryCase{"more entries than the file holds", [] { return withCount(craftAlbum(threePhotos()), 4); },
+                      directoryCutShort, false},
+        DirectoryCase{"fewer entries than the file holds", [] { return withCount(craftAlbum(threePhotos()), 2); }, 2,
+                      true},
+        DirectoryCase{"last entry cut short", [] { return withoutLast(craftAlbum(threePhotos()), 3 + 60); },
+                      directoryCutShort, false},
+        DirectoryCase{"last photo cut short", [] { return withoutLast(craftAlbum(threePhotos()), 2); }, 3, true},
+        DirectoryCase{"bytes after the last photo",
+                      [] {
+                          Bytes album = craftAlbum(threePhotos());
+                          const Bytes tail = randomBytes(300, 5);
+                          album.insert(album.end(), tail.begin(), tail.end());
+                          return album;
+                      },
+                      3, true},
+        DirectoryCase{"negative dataSize",
+                      [] {
+                          Bytes album = craftAlbum(threePhotos());
+                          // Walks back onto the same entry again and again.
+                          put32(album, entryOffsetOf(album, 1) + 78, static_cast<std::uint32_t>(-128));
+                          return album;
+                      },
+                      directoryCutShort, false}));
+
+// Extracts every photo of album into directory; the results in order.
+std::vector<int> extractAll(int album, const std::string& directory)
+{
+    std::uint16_t count = 0;
+    const std::optional<AlbumDirectory> entries = readAlbumDirectory(album, count);
+    std::vector<int> results;
+    for (std::size_t i = 0; entries && i < count; ++i)
+        results.push_back(extractPhoto(album, entries->entry(i), directory));
+    return results;
+}
+
+struct TargetCase {
+    std::string what;
+    std::string directory;  // below the scratch folder; "" works in out/ itself
+};
+
+void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.what; }
+
+class AlbumReaderTargets : public AlbumReader, public ::testing::WithParamInterface<TargetCase> {};
+
+// Every photo comes back byte for byte with its stored date and time, and
+// nothing else appears, whichever way the target folder is spelt.
+TEST_P(AlbumReaderTargets, ExtractsEveryPhotoWithItsStamp)
+{
+    const TargetCase& c = GetParam();
+    const std::vector<CraftedPhoto> photos = threePhotos();
+    const int album = openCrafted(craftAlbum(photos));
+    ASSERT_GE(album, 0);
+    std::vector<int> results;
+    if (c.directory.empty()) {
+        WorkingDirectory inTarget(target);
+        results = extractAll(album, "");
+    } else {
+        WorkingDirectory inScratch(folder.path());
+        results = extractAll(album, c.directory);
+    }
+    closeAlbum(album);
+
+    EXPECT_EQ(results, (std::vector<int>{1, 1, 1})) << c.what;
+    std::vector<std::string> expectedNames;
+    for (const CraftedPhoto& photo : photos) {
+        const std::string path = target + "/" + photo.name;
+        EXPECT_EQ(readFile(path), photo.data) << photo.name;
+        EXPECT_EQ(platform::stampFromTime(modificationTime(path)), (platform::DosStamp{photo.date, photo.time}))
+            << photo.name;
+        expectedNames.push_back(photo.name);
+    }
+    std::sort(expectedNames.begin(), expectedNames.end());
+    EXPECT_EQ(namesIn(target), expectedNames) << "no hidden work file remains";
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, AlbumReaderTargets,
+                         ::testing::Values(TargetCase{"relative", "out"}, TargetCase{"trailing slash", "out/"},
+                                           TargetCase{"dot components", "./out/../out"},
+                                           TargetCase{"current directory", ""}));
+
+TEST_F(AlbumReader, ExtractsInAnyOrderAndKeepsReservedBytes)
+{
+    std::vector<CraftedPhoto> photos = threePhotos();
+    Bytes bytes = craftAlbum(photos);
+    bytes[entryOffsetOf(bytes, 1) + 3] = 0xAB;        // reserved head
+    bytes[entryOffsetOf(bytes, 1) + 64 + 12] = 0xCD;  // after the name's terminator
+    bytes[entryOffsetOf(bytes, 1) + 127] = 0xEF;      // reserved tail
+    const int album = openCrafted(bytes);
+    std::uint16_t count = 0;
+    const std::optional<AlbumDirectory> directory = readAlbumDirectory(album, count);
+    ASSERT_TRUE(directory);
+    for (std::size_t i : {2, 0, 1, 2})
+        EXPECT_EQ(extractPhoto(album, directory->entry(i), target), 1) << i;
+    closeAlbum(album);
+    for (const CraftedPhoto& photo : photos)
+        EXPECT_EQ(readFile(target + "/" + photo.name), photo.data);
+}
+
+TEST_F(AlbumReader, StampThatCannotBeSetDoesNotFailTheExtraction)
+{
+    const CraftedPhoto photo{"ODD.GIF", randomBytes(10, 3), 0x0000, 0x0000};  // month 0, day 0
+    const int album = openCrafted(craftAlbum({photo}));
+    EXPECT_EQ(extractAll(album, target), std::vector<int>{1});
+    closeAlbum(album);
+    EXPECT_EQ(readFile(target + "/ODD.GIF"), photo.data);
+}
+
+// Damage found only on extraction: the photo gives -1 and leaves nothing, and
+// a file of its name that was there before keeps its bytes and its time.
+struct DamageCase {
+    std::string what;
+    std::function<void(Bytes&)> damage;
+    std::size_t photo;  // the damaged one; the others still come out
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.what; }
+
+class AlbumReaderDamage : public AlbumReader, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(AlbumReaderDamage, DamagedPhotoLeavesNothingAndHarmsNoFile)
+{
+    const DamageCase& c = GetParam();
+    const std::vector<CraftedPhoto> photos = threePhotos();
+    Bytes bytes = craftAlbum(photos);
+    c.damage(bytes);
+    const std::string victim = target + "/" + photos[c.photo].name;
+    writeFile(victim, textBytes("an older file of that name"));
+    setModificationTime(victim, 1234567890);
+
+    const int album = openCrafted(bytes);
+    ASSERT_GE(album, 0);
+    std::uint16_t count = 0;
+    const std::optional<AlbumDirectory> directory = readAlbumDirectory(album, count);
+    ASSERT_TRUE(directory) << c.what;
+    ASSERT_EQ(count, 3);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int expected = i == c.photo ? -1 : 1;
+        EXPECT_EQ(verifyPhoto(album, directory->entry(i)), expected) << c.what << ": photo " << i;
+        EXPECT_EQ(extractPhoto(album, directory->entry(i), target), expected) << c.what << ": photo " << i;
+        if (i != c.photo) {
+            EXPECT_EQ(readFile(target + "/" + photos[i].name), photos[i].data) << c.what;
+        }
+    }
+    closeAlbum(album);
+
+    EXPECT_EQ(readFile(victim), textBytes("an older file of that name")) << c.what;
+    EXPECT_EQ(modificationTime(victim), 1234567890) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 3) << c.what;
+    EXPECT_EQ(readFile(albumPath), bytes) << "the reader never writes";
+}
+
+void setEntryOffset(Bytes& album, std::size_t index, std::int64_t offset)
+{
+    put32(album, entryOffsetOf(album, index) + 90, static_cast<std::uint32_t>(offset));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlbumReaderDamage,
+    ::testing::Values(
+        DamageCase{"last photo cut short", [](Bytes& a) { a.pop_back(); }, 2},
+        DamageCase{"a byte changed", [](Bytes& a) { a[entryOffsetOf(a, 1) + 128 + 7000] ^= 0x10; }, 1},
+        DamageCase{"checksum changed", [](Bytes& a) { a[entryOffsetOf(a, 0) + 82] ^= 1; }, 0},
+        DamageCase{"entryOffset one too far",
+                   [](Bytes& a) { setEntryOffset(a, 1, static_cast<std::int64_t>(entryOffsetOf(a, 1)) + 1); }, 1},
+        DamageCase{"entryOffset at the header", [](Bytes& a) { setEntryOffset(a, 1, 0); }, 1},
+        DamageCase{"entryOffset at the entry before", [](Bytes& a) { setEntryOffset(a, 1, 128); }, 1},
+        DamageCase{"entryOffset past the end", [](Bytes& a) { setEntryOffset(a, 2, 1 << 30); }, 2},
+        DamageCase{"negative entryOffset", [](Bytes& a) { setEntryOffset(a, 0, -128); }, 0},
+        DamageCase{"dataSize longer than the album",
+                   [](Bytes& a) { put32(a, entryOffsetOf(a, 2) + 78, 0x7FFFFFFF); }, 2}));
+
+TEST_F(AlbumReader, EntryThatNoLongerMatchesTheFileIsRefused)
+{
+    const std::vector<CraftedPhoto> photos = threePhotos();
+    Bytes bytes = craftAlbum(photos);
+    const int album = openCrafted(bytes);
+    std::uint16_t count = 0;
+    const std::optional<AlbumDirectory> directory = readAlbumDirectory(album, count);
+    ASSERT_TRUE(directory);
+    // Another program changes the entry's time after the directory was read.
+    put16(bytes, entryOffsetOf(bytes, 1) + 88, 0x1234);
+    writeFile(albumPath, bytes);
+    EXPECT_EQ(extractPhoto(album, directory->entry(1), target), -1);
+    closeAlbum(album);
+    EXPECT_TRUE(fs::is_empty(target));
+}
+
+// A stored name is only ever a plain name inside the target folder.
+class AlbumReaderHostileNames : public AlbumReader, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(AlbumReaderHostileNames, RefusedWithNothingCreatedAnywhere)
+{
+    const std::string& name = GetParam();
+    fs::create_directory(target + "/sub");
+    const bool tmpHadIt = fileExists("/tmp/X.GIF");
+    const int album = openCrafted(craftAlbum({{name, randomBytes(100, 8)}}));
+    ASSERT_GE(album, 0);
+    const std::vector<std::string> before = everything();
+    {
+        WorkingDirectory inTarget(target);  // an empty directory is the current one
+        EXPECT_EQ(extractAll(album, target), std::vector<int>{-1});
+        EXPECT_EQ(extractAll(album, ""), std::vector<int>{-1});
+    }
+    closeAlbum(album);
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(fileExists("/tmp/X.GIF"), tmpHadIt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, AlbumReaderHostileNames,
+                         ::testing::Values("../X.GIF", "..\\X.GIF", "/tmp/X.GIF", "C:X.GIF", "sub/X.GIF", "..", ".",
+                                           "", "A\nB.GIF", "A\x7F" "B.GIF", "A\x1B[2J.GIF", "X.GIF/"));
+
+// An entry named like the album being read would replace it while it is read.
+struct SelfCase {
+    std::string what;
+    std::string entryName;
+    std::function<void(const std::string& album, const std::string& name)> make;
+};
+
+void PrintTo(const SelfCase& c, std::ostream* out) { *out << c.what; }
+
+class AlbumReaderSelf : public AlbumReader, public ::testing::WithParamInterface<SelfCase> {};
+
+TEST_P(AlbumReaderSelf, EntryNamingTheAlbumIsRefused)
+{
+    const SelfCase& c = GetParam();
+    const std::string inTarget = target + "/SELF.ALB";
+    const Bytes bytes = craftAlbum({{c.entryName, randomBytes(100, 9)}});
+    writeFile(inTarget, bytes);
+    c.make(inTarget, target + "/" + c.entryName);
+    const std::vector<std::string> before = everything();
+
+    const int album = openAlbum(inTarget);
+    ASSERT_GE(album, 0);
+    EXPECT_EQ(extractAll(album, target), std::vector<int>{-1}) << c.what;
+    closeAlbum(album);
+    EXPECT_EQ(readFile(inTarget), bytes) << c.what;
+    EXPECT_EQ(everything(), before) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlbumReaderSelf,
+    ::testing::Values(
+        SelfCase{"its own name", "SELF.ALB", [](const std::string&, const std::string&) {}},
+        SelfCase{"a symbolic link to it", "LINK.GIF",
+                 [](const std::string&, const std::string& link) { fs::create_symlink("SELF.ALB", link); }},
+        SelfCase{"a hard link to it", "HARD.GIF",
+                 [](const std::string& album, const std::string& link) { fs::create_hard_link(album, link); }}));
+
+TEST_F(AlbumReader, SuccessReplacesAnOlderFileWholeAndNeverWritesThroughALink)
+{
+    const std::vector<CraftedPhoto> photos = threePhotos();
+    writeFile(target + "/ONE.GIF", randomBytes(5000, 1));  // longer than the photo
+    writeFile(folder.file("victim"), textBytes("not to be touched"));
+    fs::create_symlink("../victim", target + "/THREE.GIF");
+
+    const int album = openCrafted(craftAlbum(photos));
+    EXPECT_EQ(extractAll(album, target), (std::vector<int>{1, 1, 1}));
+    closeAlbum(album);
+    EXPECT_EQ(readFile(target + "/ONE.GIF"), photos[0].data);
+    EXPECT_FALSE(fs::is_symlink(target + "/THREE.GIF"));
+    EXPECT_EQ(readFile(target + "/THREE.GIF"), photos[2].data);
+    EXPECT_EQ(readFile(folder.file("victim")), textBytes("not to be touched"));
+}
+
+TEST_F(AlbumReader, OutputThatCannotBeMadeLeavesNothing)
+{
+    fs::create_directory(target + "/TWO.GIF");
+    writeFile(target + "/THREE.GIF", textBytes("kept read-only by its owner"));
+    fs::permissions(target + "/THREE.GIF", fs::perms::owner_read | fs::perms::group_read);
+    const int album = openCrafted(craftAlbum(threePhotos()));
+    EXPECT_EQ(extractAll(album, target), (std::vector<int>{1, -1, -1}));
+    EXPECT_EQ(extractAll(album, folder.file("missing")), (std::vector<int>{-1, -1, -1}));
+    closeAlbum(album);
+    EXPECT_TRUE(fs::is_directory(target + "/TWO.GIF"));
+    EXPECT_EQ(readFile(target + "/THREE.GIF"), textBytes("kept read-only by its owner"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 3);
+    EXPECT_FALSE(fileExists(folder.file("missing")));
+}
+
+}  // namespace
+}  // namespace kestrova::testing

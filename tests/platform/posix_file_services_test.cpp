@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/dos_stamp.h"
+#include "platform/file_services.h"
+#include "support/child_process.h"
+#include "support/open_descriptors.h"
+#include "support/scratch_dir.h"
+
+namespace kestrova::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::DosStamp;
+using platform::FileHandle;
+using platform::SeekOrigin;
+
+platform::FileServices& files() { return platform::posixFileServices(); }
+
+std::string realPath(const std::string& path)
+{
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    std::string result = resolved ? resolved : "";
+    std::free(resolved);
+    return result;
+}
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+class FileServicesTest : public ::testing::Test {
+protected:
+    ScratchDir folder;
+    WorkingDirectory here{folder.path()};
+};
+
+TEST_F(FileServicesTest, HandlesMoveBytesUnchanged)
+{
+    Bytes every(256);
+    for (std::size_t i = 0; i < every.size(); ++i)
+        every[i] = static_cast<std::uint8_t>(i);  // \r, \n, ^Z and zero among them
+
+    FileHandle file = files().createFile("BYTES");
+    ASSERT_GE(file, 0);
+    EXPECT_EQ(files().write(file, every.data(), every.size()), 256);
+    EXPECT_EQ(files().seek(file, 0, SeekOrigin::start), 0);
+    Bytes back(300);
+    EXPECT_EQ(files().read(file, back.data(), back.size()), 256) << "a short read at the end";
+    back.resize(256);
+    EXPECT_EQ(back, every);
+    EXPECT_EQ(files().read(file, back.data(), back.size()), 0);
+    EXPECT_EQ(files().close(file), 0);
+    EXPECT_EQ(readFile("BYTES"), every);
+}
+
+TEST_F(FileServicesTest, SeekFromEachOriginAndTruncate)
+{
+    writeFile("TEN", randomBytes(10, 1));
+    FileHandle file = files().openReadWrite("TEN");
+    ASSERT_GE(file, 0);
+    EXPECT_EQ(files().seek(file, 0, SeekOrigin::end), 10);
+    EXPECT_EQ(files().seek(file, 3, SeekOrigin::start), 3);
+    EXPECT_EQ(files().seek(file, 4, SeekOrigin::current), 7);
+    EXPECT_EQ(files().seek(file, -2, SeekOrigin::current), 5);
+    EXPECT_EQ(files().seek(file, 1000, SeekOrigin::current), 1005) << "past the end is allowed";
+    EXPECT_EQ(files().seek(file, -1, SeekOrigin::start), -1) << "before the start is not";
+    EXPECT_EQ(files().truncate(file, 4), 0);
+    EXPECT_EQ(files().seek(file, 0, SeekOrigin::end), 4);
+    EXPECT_EQ(files().close(file), 0);
+    EXPECT_EQ(fileSize("TEN"), 4);
+}
+
+TEST_F(FileServicesTest, OpeningFollowsTheMeaningOfEachMode)
+{
+    writeFile("OLD", randomBytes(10, 2));
+    const long descriptors = openDescriptorCount();
+    EXPECT_EQ(files().openReadWrite("MISSING"), -1);
+    EXPECT_EQ(files().openReadOnly("MISSING"), -1);
+    EXPECT_FALSE(fileExists("MISSING")) << "opening never creates";
+    EXPECT_EQ(files().createFile("nowhere/NEW"), -1);
+    EXPECT_EQ(openDescriptorCount(), descriptors);
+
+    const FileHandle reading = files().openReadOnly("OLD");
+    ASSERT_GE(reading, 0);
+    EXPECT_EQ(files().write(reading, "x", 1), -1);
+    EXPECT_EQ(files().close(reading), 0);
+    EXPECT_EQ(files().close(reading), -1) << "a closed handle is gone";
+
+    const FileHandle created = files().createFile("OLD");
+    ASSERT_GE(created, 0);
+    EXPECT_EQ(fileSize("OLD"), 0) << "an existing file is cut to zero";
+    EXPECT_EQ(files().close(created), 0);
+
+    EXPECT_EQ(files().remove("OLD"), 0);
+    EXPECT_FALSE(fileExists("OLD"));
+    EXPECT_EQ(files().remove("OLD"), -1);
+}
+
+TEST_F(FileServicesTest, RenameReplacesTheTarget)
+{
+    writeFile("FROM", textBytes("new"));
+    writeFile("TO", textBytes("older and longer"));
+    EXPECT_EQ(files().rename("FROM", "TO"), 0);
+    EXPECT_EQ(readFile("TO"), textBytes("new"));
+    EXPECT_FALSE(fileExists("FROM"));
+    EXPECT_EQ(files().rename("FROM", "TO"), -1);
+    EXPECT_EQ(readFile("TO"), textBytes("new"));
+}
+
+TEST_F(FileServicesTest, TemporaryIsAHiddenFreshFileOfNoPhotoOrAlbumName)
+{
+    fs::create_directory("sub");
+    const std::string inside = realPath("sub");
+    for (const std::string& directory : {inside, inside + "/", std::string("sub"), std::string("")}) {
+        SCOPED_TRACE("directory '" + directory + "'");
+        std::string path;
+        const FileHandle file = files().createTemporary(directory, path);
+        ASSERT_GE(file, 0);
+        const fs::path name = fs::path(path).filename();
+        const std::string expectedFolder = directory.substr(0, directory.find_last_not_of('/') + 1);
+        EXPECT_EQ(fs::path(path).parent_path().string(), expectedFolder);
+        EXPECT_EQ(name.string().front(), '.');
+        EXPECT_FALSE(endsWith(lowerCase(name.string()), ".alb"));
+        EXPECT_FALSE(endsWith(lowerCase(name.string()), ".gif"));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_EQ(fileSize(path), 0);
+        EXPECT_EQ(files().write(file, "abc", 3), 3) << "open for writing";
+        EXPECT_EQ(files().seek(file, 0, SeekOrigin::start), 0);
+        char back[3] = {};
+        EXPECT_EQ(files().read(file, back, 3), 3) << "and for reading";
+        EXPECT_EQ(files().close(file), 0);
+        EXPECT_EQ(files().remove(path), 0);
+    }
+    std::string path;
+    EXPECT_EQ(files().createTemporary(folder.file("missing"), path), -1);
+
+    std::string first, second;
+    const FileHandle one = files().createTemporary(folder.path(), first);
+    const FileHandle two = files().createTemporary(folder.path(), second);
+    EXPECT_NE(first, second);
+    files().close(one);
+    files().close(two);
+}
+
+// A temporary name never opens a file or link that is already there. The
+// child's next name is the parent's too (the name source is copied by fork),
+// so the parent can put something in the way of its own next name.
+struct ObstacleCase {
+    std::string what;
+    bool link;           // a symbolic link, otherwise a plain file
+    bool targetExists;   // where the link points
+};
+
+void PrintTo(const ObstacleCase& c, std::ostream* out) { *out << c.what; }
+
+class TemporaryObstacle : public FileServicesTest, public ::testing::WithParamInterface<ObstacleCase> {
+protected:
+    // The name the next createTemporary here will try first.
+    std::string nextTemporaryName(const std::string& directory)
+    {
+        fs::create_directory(directory);
+        const ChildOutcome outcome = runInChild([&] {
+            std::string path;
+            return files().createTemporary(directory, path) >= 0 ? 0 : 1;
+        });
+        EXPECT_EQ(outcome.status, 0);
+        const std::vector<std::string> made = namesOf(directory);
+        return made.size() == 1 ? made.front() : "";
+    }
+
+    static std::vector<std::string> namesOf(const std::string& directory)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(directory))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+};
+
+TEST_P(TemporaryObstacle, NeverOpensWhatIsAlreadyThere)
+{
+    const ObstacleCase& c = GetParam();
+    std::string path;
+    files().close(files().createTemporary(folder.path(), path));  // the name source now exists in this process
+    files().remove(path);
+
+    // Without an obstacle the parent takes the child's name: names are predictable here.
+    const std::string predicted = nextTemporaryName(folder.file("probe"));
+    ASSERT_FALSE(predicted.empty());
+    const FileHandle probe = files().createTemporary(folder.path(), path);
+    files().close(probe);
+    files().remove(path);
+    if (fs::path(path).filename() != predicted)
+        GTEST_SKIP() << "temporary names cannot be foreseen across fork; nothing to put in the way";
+
+    const std::string next = nextTemporaryName(folder.file("probe2"));
+    const std::string obstacle = folder.file(next);
+    writeFile(folder.file("victim"), textBytes("victim"));
+    if (c.link)
+        fs::create_symlink(c.targetExists ? "victim" : "absent", obstacle);
+    else
+        writeFile(obstacle, textBytes("already here"));
+
+    const FileHandle file = files().createTemporary(folder.path(), path);
+    ASSERT_GE(file, 0);
+    EXPECT_NE(path, obstacle);
+    EXPECT_EQ(files().write(file, "mine", 4), 4);
+    files().close(file);
+    files().remove(path);
+    EXPECT_EQ(readFile(folder.file("victim")), textBytes("victim"));
+    EXPECT_FALSE(fileExists(folder.file("absent")));
+    EXPECT_EQ(fs::is_symlink(obstacle), c.link);
+    if (!c.link) {
+        EXPECT_EQ(readFile(obstacle), textBytes("already here"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, TemporaryObstacle,
+                         ::testing::Values(ObstacleCase{"plain file", false, false},
+                                           ObstacleCase{"link to an existing file", true, true},
+                                           ObstacleCase{"dangling link", true, false}));
+
+struct CanonicalCase {
+    std::string given;
+    std::string expected;  // below the scratch folder's real path; "-" none; "/..." as is
+};
+
+void PrintTo(const CanonicalCase& c, std::ostream* out) { *out << '"' << c.given << '"'; }
+
+class CanonicalPath : public FileServicesTest, public ::testing::WithParamInterface<CanonicalCase> {};
+
+// The folder is resolved, the last component is kept as given: it need not
+// exist, and a link there is not followed.
+TEST_P(CanonicalPath, ResolvesTheFolderAndKeepsTheName)
+{
+    const CanonicalCase& c = GetParam();
+    fs::create_directory("dir");
+    writeFile("dir/y", {});
+    fs::create_directory_symlink("dir", "linkdir");
+    fs::create_symlink("dir/y", "ylink");
+    const std::string root = realPath(folder.path());
+
+    const std::optional<std::string> canonical = files().canonicalPath(c.given);
+    if (c.expected == "-") {
+        EXPECT_FALSE(canonical) << *canonical;
+    } else {
+        ASSERT_TRUE(canonical);
+        const std::string expected = c.expected == "PARENT" ? fs::path(root).parent_path().string()
+                                     : c.expected.front() == '/' ? c.expected
+                                                                 : root + (c.expected.empty() ? "" : "/" + c.expected);
+        EXPECT_EQ(*canonical, expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanonicalPath,
+    ::testing::Values(CanonicalCase{"x", "x"}, CanonicalCase{"dir/../x", "x"}, CanonicalCase{"./dir/y", "dir/y"},
+                      CanonicalCase{"dir//y", "dir/y"}, CanonicalCase{"dir/", "dir"}, CanonicalCase{".", ""},
+                      CanonicalCase{"..", "PARENT"}, CanonicalCase{"linkdir/y", "dir/y"},
+                      CanonicalCase{"ylink", "ylink"}, CanonicalCase{"/", "/"}, CanonicalCase{"/x.gif", "/x.gif"},
+                      CanonicalCase{"missing/x", "-"}, CanonicalCase{"", "-"}));
+
+TEST_F(FileServicesTest, CanonicalPathAndCurrentDirectoryHaveNoLengthLimit)
+{
+    std::string deep = realPath(folder.path());
+    for (int level = 0; level < 6; ++level) {
+        deep += "/" + std::string(100, static_cast<char>('a' + level));
+        fs::create_directory(deep);
+    }
+    ASSERT_GT(deep.size(), 600u);
+    WorkingDirectory inDeep(deep);
+    EXPECT_EQ(files().currentDirectory(), deep);
+    EXPECT_EQ(files().canonicalPath("PHOTO1.GIF"), deep + "/PHOTO1.GIF");
+}
+
+TEST_F(FileServicesTest, StampsGoThroughARealFile)
+{
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    writeFile("STAMPED", randomBytes(10, 3));
+    for (const DosStamp stamp : {DosStamp{0x0021, 0x0000}, DosStamp{0x5A2C, 0x6B52}, DosStamp{0xFF9F, 0xBF7D}}) {
+        SCOPED_TRACE(std::to_string(stamp.date) + " " + std::to_string(stamp.time));
+        FileHandle file = files().openReadWrite("STAMPED");
+        ASSERT_GE(file, 0);
+        EXPECT_EQ(files().setStamp(file, stamp), 0);
+        EXPECT_EQ(files().close(file), 0);
+        EXPECT_EQ(modificationTime("STAMPED"), *platform::timeFromStamp(stamp));
+        file = files().openReadOnly("STAMPED");
+        EXPECT_EQ(files().getStamp(file), stamp);
+        files().close(file);
+    }
+    setModificationTime("STAMPED", 1700000000);
+    FileHandle file = files().openReadWrite("STAMPED");
+    EXPECT_EQ(files().setStamp(file, DosStamp{0x0000, 0x0000}), -1) << "month 0 is no date";
+    files().close(file);
+    EXPECT_EQ(modificationTime("STAMPED"), 1700000000);
+}
+
+TEST_F(FileServicesTest, IdentityTellsTheSameFileUnderAnyName)
+{
+    writeFile("FILE", {});
+    writeFile("OTHER", {});
+    fs::create_hard_link("FILE", "HARD");
+    fs::create_symlink("FILE", "LINK");
+    const FileHandle file = files().openReadOnly("FILE");
+    const std::optional<platform::FileIdentity> identity = files().identityOf(file);
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(files().identityOfName("HARD", false), identity);
+    EXPECT_EQ(files().identityOfName("LINK", true), identity);
+    EXPECT_NE(files().identityOfName("LINK", false), identity);
+    EXPECT_NE(files().identityOfName("OTHER", true), identity);
+    EXPECT_FALSE(files().identityOfName("MISSING", true));
+    files().close(file);
+}
+
+}  // namespace
+}  // namespace kestrova::testing
