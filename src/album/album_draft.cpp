@@ -22,6 +22,9 @@ std::string directoryOf(const std::string& path)
 
 std::optional<AlbumDraft> startAlbumDraft(const std::string& finalPath)
 {
+    // A read-only album of that name stays the user's, as it always did.
+    if (fileServices().isReadOnly(finalPath))
+        return std::nullopt;
     AlbumDraft draft;
     draft.finalPath = finalPath;
     draft.album = fileServices().createTemporary(directoryOf(finalPath), draft.temporaryPath);

@@ -15,7 +15,8 @@ struct AlbumDraft {
     std::string finalPath;
 };
 
-// A draft holding only the header, or empty when it cannot be made.
+// A draft holding only the header, or empty when it cannot be made or
+// finalPath names a read-only file.
 std::optional<AlbumDraft> startAlbumDraft(const std::string& finalPath);
 
 // Closes the draft and puts it in finalPath's place. 1, or -1 with the draft

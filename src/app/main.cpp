@@ -1,12 +1,13 @@
-// The program's entry point. The screen modes come with the text-window kit;
-// until then it only says how it is used.
-#include <cstdio>
+// kestrova: builds photo albums (kestrova build) and extracts them (kestrova).
+#include <memory>
 
-int main()
+#include "app/program.h"
+#include "kit/terminal_link.h"
+#include "platform/ncurses/ncurses_terminal.h"
+
+int main(int argc, char** argv)
 {
-    std::fputs("usage: kestrova [build]\n"
-               "  kestrova        extract every photo of the first album (*.ALB) here\n"
-               "  kestrova build  open the Photo Album Builder on the *.GIF files here\n",
-               stdout);
-    return 0;
+    const std::unique_ptr<kestrova::platform::Terminal> terminal = kestrova::platform::makeNcursesTerminal();
+    kestrova::kit::useTerminal(*terminal);
+    kestrova::app::runProgram(argc, argv);
 }

@@ -111,6 +111,15 @@ TEST_P(AlbumDraftTest, DraftThatCannotTakeItsPlaceIsRemoved)
     EXPECT_EQ(namesIn(finalFolder()), namesBefore);
 }
 
+TEST_P(AlbumDraftTest, ReadOnlyAlbumOfThatNameIsKept)
+{
+    fs::permissions(finalPath(), fs::perms::owner_read | fs::perms::group_read);
+    const std::vector<std::string> namesBefore = namesIn(finalFolder());
+    EXPECT_FALSE(startAlbumDraft(finalPath()));
+    EXPECT_EQ(readFile(finalPath()), older);
+    EXPECT_EQ(namesIn(finalFolder()), namesBefore);
+}
+
 INSTANTIATE_TEST_SUITE_P(Places, AlbumDraftTest, ::testing::Values("D.ALB", "albums/D.ALB", "ABSOLUTE"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return info.param == "D.ALB" ? std::string("CurrentFolder")

@@ -1,0 +1,43 @@
+#include "app/program.h"
+
+#include "app/album_search.h"
+#include "app/exit_path.h"
+#include "app/extraction_run.h"
+#include "app/start_up.h"
+#include "builder/run_builder.h"
+
+namespace kestrova::app {
+
+namespace {
+
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+}  // namespace
+
+bool isBuildArgument(std::string_view argument)
+{
+    constexpr std::string_view word = "BUILD";
+    if (argument.size() != word.size())
+        return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (upperAscii(argument[i]) != word[i])
+            return false;
+    }
+    return true;
+}
+
+void runProgram(int argc, char** argv)
+{
+    startUp();
+    if (argc > 1 && isBuildArgument(argv[1])) {
+        const builder::BuilderEnding ending = builder::runBuilder();
+        if (ending.message)
+            exitWithMessage(ending.status, "%s", ending.message->c_str());
+        exitWithMessage(ending.status, nullptr);
+    }
+    findAlbum();
+    runExtraction();
+    exitWithMessage(255, "Thank you for supporting Brimwell Software, Inc.");
+}
+
+}  // namespace kestrova::app

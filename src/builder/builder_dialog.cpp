@@ -1,0 +1,136 @@
+#include "builder/builder_dialog.h"
+
+#include <vector>
+
+#include "kit/dialog_runner.h"
+#include "kit/keyboard.h"
+#include "kit/screen.h"
+#include "ui/message_boxes.h"
+
+namespace kestrova::builder {
+
+std::array<char, 80> albumName{};
+std::int32_t albumSizeK = 1;
+ui::FormElement* activeBuilderForm = nullptr;
+
+const int builderExitKeys[4] = {ui::keys::esc, ui::keys::altB, ui::keys::altC, ui::endOfKeys};
+
+namespace {
+
+using ui::ElementKind;
+using ui::FormElement;
+
+constexpr int albumNameField = 0;
+constexpr int firstPhotoColumn = 3;
+constexpr int albumSizeDisplay = 9;
+constexpr int unitText = 10;
+constexpr std::int16_t albumNameWidth = 8;
+constexpr std::size_t photoRows = 12;
+
+const ui::ButtonDef buildButton{"Build", 2, 0x70, 0x74, ui::keys::altB};
+const ui::ButtonDef cancelButton{"Cancel", 2, 0x70, 0x74, ui::keys::altC};
+
+// The template: no data references, and row 0 for the size row until the
+// photo count is known.
+const FormElement builderForm[] = {
+    {0, 2, 17, "Album filename", ElementKind::textEntry,
+     ui::elementFlags::upperCase | ui::elementFlags::fileNameCharacters, albumNameWidth, {}},
+    {1, 2, 26, ".ALB", ElementKind::staticText, 0, 0, {}},
+    {2, 7, 2, "Photo Images:", ElementKind::staticText, 0, 0, {}},
+    {3, 8, 1, nullptr, ElementKind::markList, 0, 0, {}},
+    {4, 8, 21, nullptr, ElementKind::markList, 0, 0, {}},
+    {5, 8, 40, nullptr, ElementKind::markList, 0, 0, {}},
+    {6, 8, 58, nullptr, ElementKind::markList, 0, 0, {}},
+    {7, 2, 65, nullptr, ElementKind::button, 0, 0, &buildButton},
+    {8, 5, 65, nullptr, ElementKind::button, 0, 0, &cancelButton},
+    {9, 0, 17, "Album filesize", ElementKind::numberDisplay,
+     ui::elementFlags::displayOnly | ui::elementFlags::decimalNumber, 5, {}},
+    {10, 0, 23, "k", ElementKind::staticText, 0, 0, {}},
+    {ui::endOfForm, 0, 0, nullptr, ElementKind::staticText, 0, 0, {}},
+};
+
+const PhotoSlot* columnOf(const FormElement* elements, std::size_t column)
+{
+    return std::get<ui::MarkItem*>(elements[firstPhotoColumn + column].data);
+}
+
+// The header and every marked photo, row by row up to the slot after the
+// last photo. Summed in 64 bits: 48 photos near 2 GiB each would overflow 32.
+std::int64_t albumBytes(const FormElement* elements)
+{
+    std::int64_t total = 128;
+    for (std::size_t row = 0; row < photoRows; ++row) {
+        for (std::size_t column = 0; column < photoColumnCount; ++column) {
+            const PhotoSlot& slot = columnOf(elements, column)[row];
+            if (!slot.text)
+                return total;
+            if (slot.mark == 1)
+                total += photoSizes[row * photoColumnCount + column];
+        }
+    }
+    return total;
+}
+
+}  // namespace
+
+int sizeRow(std::size_t photoCount) { return static_cast<int>(9 + (photoCount + 3) / 4); }
+
+void showAlbumSize(FormElement* elements)
+{
+    const std::int64_t total = albumBytes(elements);
+    kit::saveCursor();
+    albumSizeK = static_cast<std::int32_t>((total + 1023) / 1024);
+    kit::redrawElement(elements, albumSizeDisplay);
+    kit::restoreCursor();
+}
+
+int checkBuilderExit(FormElement* elements, int focused, int key)
+{
+    showAlbumSize(elements);
+    if (key == ui::keys::altB && albumName[0] == '\0') {
+        ui::showErrorBox("An ALBUM filename must be specified before a BUILDING!");
+        return albumNameField;
+    }
+    return ui::abandonChangesGuard(elements, focused, key);
+}
+
+int builderKeyHook(int key)
+{
+    if (key == recomputeKey) {
+        showAlbumSize(activeBuilderForm);
+        return 1;
+    }
+    // Space reaches the focused column first; the size follows its new mark.
+    kit::queueKey(recomputeKey);
+    return 0;
+}
+
+int runBuilderDialog(PhotoColumns& columns, std::size_t photoCount)
+{
+    std::vector<FormElement> form(std::begin(builderForm), std::end(builderForm));
+    form[albumNameField].data = albumName.data();
+    for (std::size_t column = 0; column < photoColumnCount; ++column)
+        form[firstPhotoColumn + column].data = columns[column].data();
+    form[albumSizeDisplay].data = &albumSizeK;
+
+    const auto row = static_cast<std::int16_t>(sizeRow(photoCount));
+    form[albumSizeDisplay].row = row;
+    form[unitText].row = row;
+
+    albumName.fill('\0');
+    albumSizeK = 1;
+    for (std::size_t column = photoCount; column < photoColumnCount; ++column)
+        form[firstPhotoColumn + column].flags |= ui::elementFlags::disabled;
+
+    activeBuilderForm = form.data();
+    kit::setKeyHook(ui::keys::space, builderKeyHook);
+    kit::setKeyHook(recomputeKey, builderKeyHook);
+    const int ended = kit::runDialog(-1, -1, form.data(), albumNameField, builderExitKeys, nullptr,
+                                     " Photo Album Builder ", checkBuilderExit);
+    kit::setKeyHook(ui::keys::space, nullptr);
+    kit::setKeyHook(recomputeKey, nullptr);
+    activeBuilderForm = nullptr;
+    return builderExitKeys[ended];
+}
+
+}  // namespace kestrova::builder

@@ -1,0 +1,92 @@
+#include "builder/photo_list.h"
+
+#include <algorithm>
+
+#include "album/album_format.h"
+#include "kit/directory_listing.h"
+#include "platform/file_services.h"
+
+namespace kestrova::builder {
+
+std::vector<std::string> photoNames;
+std::array<std::int32_t, maxPhotos> photoSizes{};
+
+namespace {
+
+// Every entry, whatever its attributes: plain, read-only, hidden, system and
+// archive files and subdirectories.
+constexpr int listingMask = 255;
+// Files only: a subdirectory is not found, so its size is 0.
+constexpr int measuringMask = 39;
+
+unsigned char foldCase(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 32) : byte;
+}
+
+// The text cut to width characters and padded on the left with spaces.
+std::string fitted(const std::string& text, std::size_t width)
+{
+    const std::string cut = text.substr(0, width);
+    return std::string(width - cut.size(), ' ') + cut;
+}
+
+std::string sortKey(const std::string& name)
+{
+    return fitted(name, 2) + fitted(name.size() > 6 ? name.substr(6) : std::string(), 3);
+}
+
+int compareFolded(const std::string& a, const std::string& b)
+{
+    const std::size_t length = std::max(a.size(), b.size());
+    for (std::size_t i = 0; i < length; ++i) {
+        const int left = i < a.size() ? foldCase(a[i]) : 0;
+        const int right = i < b.size() ? foldCase(b[i]) : 0;
+        if (left != right)
+            return left - right;
+    }
+    return 0;
+}
+
+std::string middle(const std::string& name) { return name.size() > 2 ? name.substr(2, 3) : std::string(); }
+
+}  // namespace
+
+std::vector<std::string> listPhotos()
+{
+    const std::optional<std::string> directory = platform::fileServices().currentDirectory();
+    if (!directory)
+        return {};
+    std::vector<std::string> list = kit::listDirectory(*directory, "*.GIF", listingMask);
+    if (list.size() > maxPhotos)
+        list.resize(maxPhotos);
+    std::stable_sort(list.begin(), list.end(),
+                     [](const std::string& a, const std::string& b) { return comparePhotoNames(a, b) < 0; });
+    return list;
+}
+
+int comparePhotoNames(const std::string& a, const std::string& b)
+{
+    const int byKey = compareFolded(sortKey(a), sortKey(b));
+    return byKey != 0 ? byKey : compareFolded(middle(a), middle(b));
+}
+
+void measurePhotos(const std::vector<std::string>& list)
+{
+    photoSizes.fill(0);
+    for (std::size_t k = 0; k < list.size() && k < maxPhotos; ++k) {
+        const std::optional<kit::FoundFile> found = kit::findFirstFile(list[k], measuringMask);
+        photoSizes[k] = found ? static_cast<std::int32_t>(std::min<std::int64_t>(found->size, INT32_MAX)) : 0;
+    }
+}
+
+void fillPhotoColumns(const std::vector<std::string>& list, PhotoColumns& columns)
+{
+    for (PhotoColumn& column : columns)
+        column.fill(PhotoSlot{});
+    for (std::size_t k = 0; k < list.size() && k < maxPhotos; ++k)
+        columns[k % photoColumnCount][k / photoColumnCount].text = list[k].c_str();
+}
+
+}  // namespace kestrova::builder

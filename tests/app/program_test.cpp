@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "app/program.h"
+#include "headless_program.h"
+#include "support/album_bytes.h"
+#include "platform/pc_keys.h"
+#include "support/scratch_dir.h"
+
+namespace kestrova::testing {
+namespace {
+
+using platform::keys::enter;
+
+const std::string thankYou = "Thank you for supporting Brimwell Software, Inc.\n";
+
+std::vector<CraftedPhoto> fivePhotos()
+{
+    std::vector<CraftedPhoto> photos;
+    for (const char* name : {"A.GIF", "B.GIF", "C.GIF", "D.GIF", "E.GIF"})
+        photos.push_back({name, randomBytes(3000, static_cast<std::uint32_t>(name[0]))});
+    return photos;
+}
+
+TEST(BuildArgument, OnlyTheWholeWordInAnyCase)
+{
+    const std::pair<const char*, bool> cases[] = {{"build", true},  {"BUILD", true},  {"Build", true},
+                                                  {"bUiLd", true},  {"builder", false}, {"buil", false},
+                                                  {"/build", false}, {"", false},      {"build ", false}};
+    for (const auto& [argument, expected] : cases)
+        EXPECT_EQ(app::isBuildArgument(argument), expected) << argument;
+}
+
+struct ModeCase {
+    std::vector<std::string> arguments;
+    bool builder;
+};
+
+class ModeChoice : public ::testing::TestWithParam<ModeCase> {};
+
+// In an empty folder each mode ends with its own message, which tells them apart.
+TEST_P(ModeChoice, FirstArgumentSelectsTheMode)
+{
+    ScratchDir folder;
+    const ProgramOutcome outcome = runHeadlessProgram(folder.path(), GetParam().arguments);
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, 255);
+    EXPECT_EQ(outcome.standardOutput, GetParam().builder ? "No *.GIF files in the current directory!\n"
+                                                         : "No photo album file found!\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, ModeChoice,
+                         ::testing::Values(ModeCase{{}, false}, ModeCase{{"BUILD"}, true}, ModeCase{{"Build"}, true},
+                                           ModeCase{{"builder"}, false}, ModeCase{{"buil"}, false},
+                                           ModeCase{{"/build"}, false}, ModeCase{{"build", "extra"}, true},
+                                           ModeCase{{"extra", "build"}, false}));
+
+TEST(DisplayCheck, TerminalWithoutColourOrNoTerminalIsRefused)
+{
+    for (platform::TerminalStart answer : {platform::TerminalStart::noColour, platform::TerminalStart::noTerminal}) {
+        ScratchDir folder;
+        writeFile(folder.file("X.ALB"), craftAlbum({}));
+        ProgramSetup setup;
+        setup.folder = folder.path();
+        setup.startAnswer = answer;
+        const ProgramOutcome outcome = runHeadlessProgram(setup);
+        ASSERT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.standardOutput, "Kestrova 1.00 only works with VGAs or better!\n");
+    }
+}
+
+TEST(Extraction, EveryPhotoComesBackWithItsStampOneProgressWindowAtATime)
+{
+    ScratchDir folder;
+    const std::vector<CraftedPhoto> photos = fivePhotos();
+    writeFile(folder.file("TRIP.ALB"), craftAlbum(photos));
+    const ProgramOutcome outcome = runHeadlessProgram(folder.path(), {});
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, 255);
+    EXPECT_EQ(outcome.standardOutput, thankYou);
+    for (const CraftedPhoto& photo : photos) {
+        EXPECT_EQ(readFile(folder.file(photo.name)), photo.data) << photo.name;
+        EXPECT_TRUE(anyScreenShows(outcome, "Extracting photo '" + photo.name + "'...")) << photo.name;
+    }
+    for (const auto& screen : outcome.screens) {
+        int progressWindows = 0;
+        for (const std::string& row : screen)
+            progressWindows += row.find("Extracting photo") != std::string::npos;
+        EXPECT_LE(progressWindows, 1);
+    }
+}
+
+struct FailureCase {
+    const char* what;
+    Bytes album;
+    const char* box;
+};
+
+class ExtractionFailure : public ::testing::TestWithParam<FailureCase> {};
+
+// Each failure shows its box; after Enter the run still ends with the thank-you.
+TEST_P(ExtractionFailure, ShowsTheBoxThenThanks)
+{
+    ScratchDir folder;
+    writeFile(folder.file("TRIP.ALB"), GetParam().album);
+    const ProgramOutcome outcome = runHeadlessProgram(folder.path(), {}, {enter});
+    ASSERT_TRUE(outcome.exited) << "killed by signal " << outcome.status;
+    EXPECT_EQ(outcome.status, 255);
+    EXPECT_EQ(outcome.standardOutput, thankYou);
+    EXPECT_TRUE(anyScreenShows(outcome, GetParam().box)) << GetParam().what;
+    EXPECT_TRUE(anyScreenShows(outcome, " Error! ")) << GetParam().what;
+}
+
+Bytes withChangedByteInThirdPhoto()
+{
+    Bytes album = craftAlbum(fivePhotos());
+    album[entryOffsetOf(album, 2) + 128 + 10] ^= 0x01;
+    return album;
+}
+
+Bytes withCountBeyondTheFile()
+{
+    Bytes album = craftAlbum(fivePhotos());
+    put16(album, 12, 6);
+    return album;
+}
+
+Bytes withHostileName()
+{
+    return craftAlbum({{"../X.GIF", textBytes("escape")}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExtractionFailure,
+    ::testing::Values(FailureCase{"no photos", craftAlbum({}), "No photos to extract!"},
+                      FailureCase{"count beyond the file", withCountBeyondTheFile(), "No photos to extract!"},
+                      FailureCase{"512 entries", craftHeader(512), "No photos to extract!"},
+                      FailureCase{"bad checksum", withChangedByteInThirdPhoto(),
+                                  "Unable to extract photo 'C.GIF'! Aborting."},
+                      FailureCase{"hostile name", withHostileName(), "Unable to extract photo '../X.GIF'! Aborting."}));
+
+TEST(Extraction, StopsAtTheFailedPhotoAndKeepsWhatCameBeforeAndWhatWasThere)
+{
+    ScratchDir folder;
+    const std::vector<CraftedPhoto> photos = fivePhotos();
+    writeFile(folder.file("TRIP.ALB"), withChangedByteInThirdPhoto());
+    writeFile(folder.file("C.GIF"), textBytes("the user's own C.GIF"));
+    const ProgramOutcome outcome = runHeadlessProgram(folder.path(), {}, {enter});
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(readFile(folder.file("A.GIF")), photos[0].data);
+    EXPECT_EQ(readFile(folder.file("B.GIF")), photos[1].data);
+    EXPECT_EQ(readFile(folder.file("C.GIF")), textBytes("the user's own C.GIF"));
+    EXPECT_FALSE(fileExists(folder.file("D.GIF")));
+    EXPECT_FALSE(fileExists(folder.file("E.GIF")));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"A.GIF", "B.GIF", "C.GIF", "TRIP.ALB"}));
+}
+
+TEST(Extraction, AlbumThatCannotBeOpenedEndsAtOnceWithItsName)
+{
+    struct Case {
+        const char* what;
+        std::string fileName;
+        Bytes contents;
+        bool refuseReadWrite;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"not an album", "PHOTOS.ALB", textBytes("GIF89a not an album"), false, "Unable to open album file 'PHOTOS.ALB'!\n"},
+        {"lower-case extension", "trip.alb", textBytes("nope"), false, "Unable to open album file 'trip.alb'!\n"},
+        {"read-only album", "TRIP.ALB", craftAlbum(fivePhotos()), true, "Unable to open album file 'TRIP.ALB'!\n"},
+        {"control characters in its name", "a\x1b[2J.ALB", textBytes("x"), false,
+         "Unable to open album file 'a\\x1b[2J.ALB'!\n"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir folder;
+        writeFile(folder.file(c.fileName), c.contents);
+        ProgramSetup setup;
+        setup.folder = folder.path();
+        setup.refuseReadWriteOpens = c.refuseReadWrite;
+        const ProgramOutcome outcome = runHeadlessProgram(setup);
+        ASSERT_TRUE(outcome.exited) << c.what;
+        EXPECT_EQ(outcome.status, 255) << c.what;
+        EXPECT_EQ(outcome.standardOutput, c.message) << c.what;
+        EXPECT_FALSE(anyScreenShows(outcome, " Error! ")) << c.what;
+        EXPECT_EQ(folder.names(), std::vector<std::string>{c.fileName}) << c.what;
+    }
+}
+
+TEST(AlbumSearch, DirectoriesAndDotFilesAreNeverTakenForAnAlbum)
+{
+    ScratchDir folder;
+    ::mkdir(folder.file("OLD.ALB").c_str(), 0755);
+    writeFile(folder.file(".HIDDEN.ALB"), craftAlbum(fivePhotos()));
+    const ProgramOutcome outcome = runHeadlessProgram(folder.path(), {});
+    EXPECT_EQ(outcome.standardOutput, "No photo album file found!\n");
+    EXPECT_EQ(outcome.status, 255);
+}
+
+}  // namespace
+}  // namespace kestrova::testing
