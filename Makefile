@@ -4,7 +4,9 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all test test-release test-sanitizers demo bench clean
+.PHONY: all test test-release test-sanitizers demo install bench clean
+PREFIX     ?= /usr/local
+DEMO       ?= $(BUILD)/demo
 
 # Configuring again is cheap and mends a tree whose last configure failed.
 all:
@@ -23,8 +25,16 @@ test-sanitizers:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# A fresh folder of sample photos (drawn by the project), and the builder on it.
 demo: all
-	$(BUILD)/kestrova
+	cmake --build $(BUILD) --target kestrova-sample-photos
+	rm -rf $(DEMO) && mkdir -p $(DEMO)
+	$(BUILD)/kestrova-sample-photos $(DEMO)
+	cd $(DEMO) && $(abspath $(BUILD))/kestrova build
+
+# Honours PREFIX and DESTDIR.
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: all
 	bench/run-bench $(BUILD)
