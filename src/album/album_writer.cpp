@@ -115,6 +115,7 @@ int appendPhoto(FileHandle album, const std::string& photoPath)
     if (!buffer)
         return -1;
 
+    files.reserve(album, albumLength, static_cast<std::int64_t>(recordSize) + entry.dataSize);
     if (!writeRecordAt(album, albumLength, encodeEntry(entry)))
         return rollBack(album, albumLength);
     const CopyResult copy = copySummed(photo.get(), album, entry.dataSize, buffer);

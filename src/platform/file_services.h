@@ -51,6 +51,9 @@ public:
     // The new position from the file's start, or -1. Moving past the end is allowed.
     virtual std::int64_t seek(FileHandle handle, std::int64_t offset, SeekOrigin origin) = 0;
     virtual int truncate(FileHandle handle, std::int64_t length) = 0;
+    // Asks the file system to set room aside for length bytes from offset,
+    // without changing the file's length; a hint that may be refused.
+    virtual void reserve(FileHandle handle, std::int64_t offset, std::int64_t length) = 0;
 
     virtual int remove(const std::string& path) = 0;
     // Put a file under a new name, replacing whatever file had it.

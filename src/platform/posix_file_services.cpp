@@ -111,6 +111,13 @@ public:
         return ::ftruncate(handle, static_cast<off_t>(length)) == 0 ? 0 : -1;
     }
 
+    void reserve(FileHandle handle, std::int64_t offset, std::int64_t length) override
+    {
+        // Blocks taken at once rather than page by page make a long copy
+        // markedly cheaper on ext4; a file system without it simply says no.
+        ::fallocate(handle, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(length));
+    }
+
     int remove(const std::string& path) override
     {
         if (::unlink(path.c_str()) != 0)

@@ -67,6 +67,10 @@ public:
         return real_.identityOfName(path, followLinks);
     }
     bool isReadOnly(const std::string& path) override { return real_.isReadOnly(path); }
+    void reserve(platform::FileHandle handle, std::int64_t offset, std::int64_t length) override
+    {
+        real_.reserve(handle, offset, length);
+    }
 
 private:
     static std::vector<std::size_t> select(const std::vector<Transfer>& transfers, platform::FileHandle handle,

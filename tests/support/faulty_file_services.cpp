@@ -75,6 +75,12 @@ int FaultyFileServices::truncate(FileHandle handle, std::int64_t length)
     return strikes() ? -1 : real_.truncate(handle, length);
 }
 
+void FaultyFileServices::reserve(FileHandle handle, std::int64_t offset, std::int64_t length)
+{
+    if (!strikes())
+        real_.reserve(handle, offset, length);
+}
+
 int FaultyFileServices::remove(const std::string& path) { return strikes() ? -1 : real_.remove(path); }
 
 int FaultyFileServices::rename(const std::string& from, const std::string& to)

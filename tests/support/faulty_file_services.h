@@ -32,6 +32,7 @@ public:
     long write(platform::FileHandle handle, const void* buffer, std::size_t count) override;
     std::int64_t seek(platform::FileHandle handle, std::int64_t offset, platform::SeekOrigin origin) override;
     int truncate(platform::FileHandle handle, std::int64_t length) override;
+    void reserve(platform::FileHandle handle, std::int64_t offset, std::int64_t length) override;
     int remove(const std::string& path) override;
     int rename(const std::string& from, const std::string& to) override;
     std::optional<std::string> canonicalPath(const std::string& path) override;
