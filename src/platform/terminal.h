@@ -20,6 +20,7 @@ struct CursorState {
     int row = 0;
     int column = 0;
     bool visible = false;
+    bool block = false;  // a block rather than the normal underline (insert mode)
 };
 
 // A whole frame: rows x columns cells, row by row.

@@ -37,6 +37,14 @@ struct ModeCase {
     bool builder;
 };
 
+// Stable, readable test names: the arguments.
+void PrintTo(const ModeCase& c, std::ostream* out)
+{
+    *out << (c.arguments.empty() ? "no argument" : "");
+    for (const std::string& argument : c.arguments)
+        *out << "[" << argument << "]";
+}
+
 class ModeChoice : public ::testing::TestWithParam<ModeCase> {};
 
 // In an empty folder each mode ends with its own message, which tells them apart.
@@ -97,6 +105,8 @@ struct FailureCase {
     Bytes album;
     const char* box;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.what; }
 
 class ExtractionFailure : public ::testing::TestWithParam<FailureCase> {};
 

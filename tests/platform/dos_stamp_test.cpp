@@ -13,6 +13,8 @@ struct StampCase {
     DosStamp expected;
 };
 
+void PrintTo(const StampCase& c, std::ostream* out) { *out << c.what; }
+
 class StampFromTime : public ::testing::TestWithParam<StampCase> {
 protected:
     void SetUp() override

@@ -1,0 +1,26 @@
+#pragma once
+// The dialog runner: a framed window sized to the enabled elements, the
+// focus loop over them, and the exit handler's say over every key that ends
+// an element's editing.
+#include <cstdint>
+
+#include "kit/form_records.h"
+
+namespace kestrova::kit {
+
+// Row and column -1 centre the window. exitKeys ends with 0. bottomText may
+// be null. Result: the index in exitKeys of the key that ended the dialog;
+// 0 when the dialog cannot start (no memory, no terminal shown).
+int runDialog(int row, int column, FormElement* elements, int firstFocus, const int* exitKeys,
+              const char* bottomText, const char* title, ExitHandler exitHandler);
+
+// Draws one element of a running dialog again from its data; a disabled
+// element is not drawn. Nothing happens when elements is not running.
+void redrawElement(FormElement* elements, int number);
+
+// Count of the text-entry edits completed in the running dialog; set to 0
+// whenever a dialog starts.
+std::uint16_t changedFlag();
+void setChangedFlag(std::uint16_t value);
+
+}  // namespace kestrova::kit

@@ -1,0 +1,44 @@
+#include "kit/message_window.h"
+
+#include <algorithm>
+#include <cstdarg>
+
+#include "kit/colours.h"
+#include "kit/formatted_text.h"
+#include "kit/screen.h"
+
+namespace kestrova::kit {
+namespace {
+
+// Frame and one space on each side of the line.
+constexpr int lineMargin = 2;
+constexpr int messageRows = 3;
+
+int centredOr(int given, int room, int size) { return given == -1 ? (room - size) / 2 : given; }
+
+}  // namespace
+
+WindowHandle openMessageWindow(int row, int column, std::uint8_t colour, const char* format, ...)
+{
+    std::va_list arguments;
+    va_start(arguments, format);
+    const std::string line = formatText(format, arguments);
+    va_end(arguments);
+
+    const TextScreen& shown = screen();
+    const int columns = std::min(static_cast<int>(line.size()) + 2 * lineMargin, shown.columns());
+    const WindowPlace place{centredOr(row, shown.rows(), messageRows), centredOr(column, shown.columns(), columns),
+                            messageRows, columns};
+    const WindowHandle window = openWindow(place, messageWindowColours(), FrameStyle::single);
+    writeText(1, lineMargin, line, colour);
+    presentScreen();
+    return window;
+}
+
+void closeMessageWindow(WindowHandle window)
+{
+    closeWindow(window);
+    presentScreen();
+}
+
+}  // namespace kestrova::kit

@@ -1,0 +1,72 @@
+#include "kit/screen.h"
+
+#include <algorithm>
+
+#include "kit/kit_state.h"
+#include "kit/terminal_link.h"
+
+namespace kestrova::kit {
+namespace {
+
+// Line counts the PC text modes offer, from the 8x8 font's 50 down.
+constexpr int fewestLines = 1;
+constexpr int mostLines = 50;
+
+}  // namespace
+
+const TextScreen& screen() { return detail::state().screen; }
+
+void setMode(int mode)
+{
+    detail::KitState& kit = detail::state();
+    kit.mode = mode == monochromeTextMode ? monochromeTextMode : colourTextMode;
+    // A mode set clears the screen and brings the cursor back, visible.
+    detail::resetWindows(kit.screen.rows(), screenColumns);
+    kit.screen.cursor() = TextCursor{0, 0, true, CursorShape::normal};
+}
+
+int videoMode() { return detail::state().mode; }
+
+void setLineCount(int lines)
+{
+    detail::resetWindows(std::clamp(lines, fewestLines, mostLines), screenColumns);
+}
+
+void showCursor()
+{
+    TextCursor& cursor = detail::state().screen.cursor();
+    cursor.shown = true;
+    cursor.shape = CursorShape::normal;
+}
+
+void hideCursor() { detail::state().screen.cursor().shown = false; }
+
+void moveCursor(int row, int column)
+{
+    TextCursor& cursor = detail::state().screen.cursor();
+    cursor.row = row;
+    cursor.column = column;
+}
+
+void setCursorShape(CursorShape shape) { detail::state().screen.cursor().shape = shape; }
+
+TextCursor cursor() { return detail::state().screen.cursor(); }
+
+void saveCursor() { detail::state().savedCursors.push_back(cursor()); }
+
+void restoreCursor()
+{
+    detail::KitState& kit = detail::state();
+    if (kit.savedCursors.empty())
+        return;
+    kit.screen.cursor() = kit.savedCursors.back();
+    kit.savedCursors.pop_back();
+}
+
+void presentScreen()
+{
+    if (terminalShown())
+        detail::terminal().present(detail::state().screen.frame());
+}
+
+}  // namespace kestrova::kit

@@ -1,0 +1,33 @@
+#pragma once
+// The kit's screen operations: modes, line count, the text cursor and
+// showing the screen on the terminal.
+#include "kit/text_screen.h"
+
+namespace kestrova::kit {
+
+inline constexpr int colourTextMode = 3;
+inline constexpr int monochromeTextMode = 7;
+inline constexpr int screenColumns = 80;
+
+const TextScreen& screen();
+
+// Mode 3 (colour) or 7 (monochrome): 80 columns, the screen cleared.
+void setMode(int mode);
+int videoMode();
+// The kit draws on this many rows from now on; the screen is cleared.
+void setLineCount(int lines);
+
+void showCursor();  // with its normal shape
+void hideCursor();
+// Screen coordinates; placeCursor (kit/windows.h) takes window ones.
+void moveCursor(int row, int column);
+void setCursorShape(CursorShape shape);
+TextCursor cursor();
+// A stack of position, shape and visibility.
+void saveCursor();
+void restoreCursor();
+
+// Hands the screen to the terminal; the backend sends only what changed.
+void presentScreen();
+
+}  // namespace kestrova::kit

@@ -1,0 +1,46 @@
+#pragma once
+// The text screen: rows x columns cells of a CP437 character and a text
+// attribute, and the text cursor.
+#include <vector>
+
+#include "platform/terminal.h"
+
+namespace kestrova::kit {
+
+enum class CursorShape { normal, block };
+
+// While hidden, moves are only recorded; showing puts it at the recorded place.
+struct TextCursor {
+    int row = 0;
+    int column = 0;
+    bool shown = false;
+    CursorShape shape = CursorShape::normal;
+    bool operator==(const TextCursor&) const = default;
+};
+
+class TextScreen {
+public:
+    // Blank cells (spaces, light grey on black), cursor home.
+    void reset(int rows, int columns);
+
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+    bool contains(int row, int column) const { return row >= 0 && row < rows_ && column >= 0 && column < columns_; }
+
+    platform::ScreenCell at(int row, int column) const;
+    // Cells outside the screen are left alone.
+    void put(int row, int column, platform::ScreenCell cell);
+
+    TextCursor& cursor() { return cursor_; }
+    const TextCursor& cursor() const { return cursor_; }
+
+    platform::ScreenFrame frame() const;
+
+private:
+    int rows_ = 0;
+    int columns_ = 0;
+    std::vector<platform::ScreenCell> cells_;
+    TextCursor cursor_;
+};
+
+}  // namespace kestrova::kit

@@ -1,0 +1,68 @@
+#include "ui/message_boxes.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "kit/dialog_runner.h"
+#include "kit/keyboard.h"
+#include "ui/box_records.h"
+#include "ui/box_surroundings.h"
+
+namespace kestrova::ui {
+namespace {
+
+// 81 characters and the terminating zero; a longer message is cut.
+constexpr std::size_t errorMessageRoom = 82;
+
+constexpr int errorToneHz = 1000;
+constexpr int errorToneTicks = 3;
+
+constexpr int answerYes = 'Y';
+constexpr int answerNo = 'N';
+
+}  // namespace
+
+void showErrorBox(const char* format, ...)
+{
+    kit::tone(errorToneHz, errorToneTicks);
+    char message[errorMessageRoom];
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(message, sizeof message, format, arguments);
+    va_end(arguments);
+
+    std::array<FormElement, 3> elements = errorBoxElements(message);
+    runMessageBox(elements.data(), 1, errorBoxExitKeys, " Error! ", nullptr);
+}
+
+int askYesNo(int defaultButton, const char* question, const char* title)
+{
+    std::string shown = question;
+    std::array<FormElement, 4> elements = questionBoxElements(shown.data());
+    const int result = runMessageBox(elements.data(), defaultButton + 1, questionBoxExitKeys, title, yesNoKeyHook);
+    constexpr int answers[] = {keys::esc, answerNo, answerYes};
+    return result >= 0 && result <= 2 ? answers[result] : keys::esc;
+}
+
+int abandonChangesGuard(FormElement*, int, int key)
+{
+    if (key != keys::esc && key != keys::altC)
+        return kit::letKeyAct;
+    if (kit::changedFlag() == 0)
+        return kit::letKeyAct;
+    return askYesNo(1, "Abandon changes made?", " Warning ") == answerYes ? kit::letKeyAct : kit::dropKey;
+}
+
+int yesNoKeyHook(int key)
+{
+    if (key >= 'a' && key <= 'z')
+        key -= 32;
+    if (key == answerNo)
+        return keys::altN;
+    if (key == answerYes)
+        return keys::altY;
+    return key;
+}
+
+}  // namespace kestrova::ui

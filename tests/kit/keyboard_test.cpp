@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kit/keyboard.h"
+#include "kit_fixture.h"
+
+namespace kestrova::testing {
+namespace {
+
+namespace keys = kit::keys;
+
+std::vector<int> hookSaw;
+std::vector<int> hookReadInside;
+
+int consumingHook(int key)
+{
+    hookSaw.push_back(key);
+    return 1;
+}
+
+int passingHook(int key)
+{
+    hookSaw.push_back(key);
+    return 0;
+}
+
+// Reads the next key itself: detached, it does not see its own key again.
+int readingHook(int key)
+{
+    hookSaw.push_back(key);
+    hookReadInside.push_back(kit::readKey());
+    return 1;
+}
+
+int shoutingTranslation(int key) { return key >= 'a' && key <= 'z' ? key - 32 : key; }
+
+class KeyReading : public KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        hookSaw.clear();
+        hookReadInside.clear();
+    }
+};
+
+TEST_F(KeyReading, QueuedKeysComeBeforeTheTerminalsAndTheScreenIsShownBeforeWaiting)
+{
+    terminal.pressKey('t');
+    ASSERT_TRUE(kit::queueKey(255));
+    ASSERT_TRUE(kit::queueKey('q'));
+    EXPECT_EQ(kit::readKey(), 255);
+    EXPECT_EQ(kit::readKey(), 'q');
+    EXPECT_TRUE(terminal.frames().empty());
+    EXPECT_EQ(kit::readKey(), 't');
+    EXPECT_EQ(terminal.frames().size(), 1u);
+}
+
+TEST_F(KeyReading, QueueHoldsSixteenKeysAndAnErrorBeepEmptiesIt)
+{
+    for (int key = 0; key < 16; ++key)
+        ASSERT_TRUE(kit::queueKey('a' + key));
+    EXPECT_FALSE(kit::queueKey('z'));
+    kit::errorBeep();
+    ASSERT_EQ(terminal.tones().size(), 1u);
+    EXPECT_EQ(terminal.tones()[0].frequencyHz, 400);
+    EXPECT_EQ(terminal.tones()[0].clockTicks, 1);
+    terminal.pressKey('t');
+    EXPECT_EQ(kit::readKey(), 't');
+}
+
+TEST_F(KeyReading, HookThatConsumesLetsTheNextKeyThrough)
+{
+    ASSERT_TRUE(kit::setKeyHook(' ', consumingHook));
+    terminal.pressKeys({' ', 'a'});
+    EXPECT_EQ(kit::readKey(), 'a');
+    EXPECT_EQ(hookSaw, (std::vector<int>{' '}));
+}
+
+TEST_F(KeyReading, HookThatPassesHandsTheKeyOn)
+{
+    ASSERT_TRUE(kit::setKeyHook(' ', passingHook));
+    terminal.pressKey(' ');
+    EXPECT_EQ(kit::readKey(), ' ');
+    EXPECT_EQ(hookSaw, (std::vector<int>{' '}));
+}
+
+TEST_F(KeyReading, HookIsDetachedWhileItRuns)
+{
+    ASSERT_TRUE(kit::setKeyHook('x', readingHook));
+    terminal.pressKeys({'x', 'x', 'y'});
+    EXPECT_EQ(kit::readKey(), 'y');
+    EXPECT_EQ(hookSaw, (std::vector<int>{'x'}));
+    EXPECT_EQ(hookReadInside, (std::vector<int>{'x'}));
+    EXPECT_EQ(kit::keyHookFor('x'), readingHook);
+}
+
+TEST_F(KeyReading, NullRoutineRemovesTheHook)
+{
+    ASSERT_TRUE(kit::setKeyHook(' ', consumingHook));
+    ASSERT_TRUE(kit::setKeyHook(' ', nullptr));
+    EXPECT_EQ(kit::keyHookFor(' '), nullptr);
+    terminal.pressKey(' ');
+    EXPECT_EQ(kit::readKey(), ' ');
+}
+
+TEST_F(KeyReading, SavedHooksAreGoneUntilRestored)
+{
+    ASSERT_TRUE(kit::setKeyHook(' ', consumingHook));
+    ASSERT_TRUE(kit::setKeyHook(255, passingHook));
+    const kit::KeyHookList saved = kit::saveAndClearKeyHooks();
+    EXPECT_EQ(kit::keyHookFor(' '), nullptr);
+    terminal.pressKey(' ');
+    EXPECT_EQ(kit::readKey(), ' ');
+    kit::restoreKeyHooks(saved);
+    EXPECT_EQ(kit::keyHookFor(' '), consumingHook);
+    EXPECT_EQ(kit::keyHookFor(255), passingHook);
+    EXPECT_TRUE(hookSaw.empty());
+}
+
+TEST_F(KeyReading, TranslationComesFirstAndHooksSeeTheTranslatedKey)
+{
+    kit::setKeyTranslation(shoutingTranslation);
+    ASSERT_TRUE(kit::setKeyHook('A', consumingHook));
+    terminal.pressKeys({'a', 'b'});
+    EXPECT_EQ(kit::readKey(), 'B');
+    EXPECT_EQ(hookSaw, (std::vector<int>{'A'}));
+    kit::setKeyTranslation(nullptr);
+    EXPECT_EQ(kit::keyTranslation(), nullptr);
+}
+
+TEST_F(KeyReading, HookTableHasRoomForThirtyTwoKeys)
+{
+    for (int key = 0; key < 32; ++key)
+        ASSERT_TRUE(kit::setKeyHook(1000 + key, consumingHook));
+    EXPECT_FALSE(kit::setKeyHook(2000, consumingHook));
+    EXPECT_TRUE(kit::setKeyHook(1000, passingHook));  // replacing takes no room
+}
+
+}  // namespace
+}  // namespace kestrova::testing
