@@ -22,8 +22,8 @@ std::string directoryOf(const std::string& path)
 
 std::optional<AlbumDraft> startAlbumDraft(const std::string& finalPath)
 {
-    // A read-only album of that name stays the user's, as it always did.
-    if (fileServices().isReadOnly(finalPath))
+    // A read-only album (or a folder) of that name stays the user's, as it always did.
+    if (fileServices().mayNotReplace(finalPath))
         return std::nullopt;
     AlbumDraft draft;
     draft.finalPath = finalPath;

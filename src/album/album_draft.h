@@ -16,7 +16,7 @@ struct AlbumDraft {
 };
 
 // A draft holding only the header, or empty when it cannot be made or
-// finalPath names a read-only file.
+// finalPath names a read-only file or a folder.
 std::optional<AlbumDraft> startAlbumDraft(const std::string& finalPath);
 
 // Closes the draft and puts it in finalPath's place. 1, or -1 with the draft

@@ -109,8 +109,8 @@ int extractPhoto(FileHandle album, const AlbumEntry& entry, const std::string& d
     if (!isPlainFileName(name))
         return -1;
     const std::string target = joinPath(directory, name);
-    // A read-only file of that name is the user's to keep, as it always was.
-    if (namesTheAlbum(album, target) || files.isReadOnly(target))
+    // A read-only file (or a folder) of that name is the user's to keep, as it always was.
+    if (namesTheAlbum(album, target) || files.mayNotReplace(target))
         return -1;
 
     platform::HeapBlock buffer = acquireCopyBuffer();

@@ -72,10 +72,11 @@ public:
     // what it points to. Empty optionals where nothing is found.
     virtual std::optional<FileIdentity> identityOfName(const std::string& path, bool followLinks) = 0;
 
-    // Whether a file of that name exists and may not be replaced: it carries
-    // no write permission for its owner, the form the classic read-only
-    // attribute takes here (so it holds for root too).
-    virtual bool isReadOnly(const std::string& path) = 0;
+    // Whether something of that name exists that a new file may not take the
+    // place of: a directory, or a file without its owner's write permission,
+    // the form the classic read-only attribute takes here (so it holds for
+    // root too). Creating over either failed on the classic system.
+    virtual bool mayNotReplace(const std::string& path) = 0;
 };
 
 // The layer in use: the POSIX one unless a test has put another in place.

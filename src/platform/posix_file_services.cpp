@@ -199,10 +199,12 @@ public:
         return identityFromStat(info);
     }
 
-    bool isReadOnly(const std::string& path) override
+    bool mayNotReplace(const std::string& path) override
     {
         struct stat info {};
-        return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0;
+        if (::lstat(path.c_str(), &info) != 0)
+            return false;
+        return S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0);
     }
 
 private:

@@ -100,23 +100,31 @@ TEST_P(AlbumDraftTest, FailureAnywhereLeavesTheOlderAlbumOrTheWholeNewOne)
 
 TEST_P(AlbumDraftTest, DraftThatCannotTakeItsPlaceIsRemoved)
 {
-    fs::remove(finalPath());
-    fs::create_directory(finalPath());
-    writeFile(finalPath() + "/KEEP", {});
     const std::vector<std::string> namesBefore = namesIn(finalFolder());
     std::optional<AlbumDraft> draft = startAlbumDraft(finalPath());
     ASSERT_TRUE(draft);
+    // Something else takes the name while the draft is being written.
+    fs::remove(finalPath());
+    fs::create_directory(finalPath());
+    writeFile(finalPath() + "/KEEP", {});
     EXPECT_EQ(finishAlbumDraft(*draft), -1);
     EXPECT_TRUE(fs::is_directory(finalPath()));
     EXPECT_EQ(namesIn(finalFolder()), namesBefore);
 }
 
-TEST_P(AlbumDraftTest, ReadOnlyAlbumOfThatNameIsKept)
+TEST_P(AlbumDraftTest, ReadOnlyAlbumOrFolderOfThatNameIsKeptAndNoDraftStarts)
 {
     fs::permissions(finalPath(), fs::perms::owner_read | fs::perms::group_read);
-    const std::vector<std::string> namesBefore = namesIn(finalFolder());
+    std::vector<std::string> namesBefore = namesIn(finalFolder());
     EXPECT_FALSE(startAlbumDraft(finalPath()));
     EXPECT_EQ(readFile(finalPath()), older);
+    EXPECT_EQ(namesIn(finalFolder()), namesBefore);
+
+    fs::remove(finalPath());
+    fs::create_directory(finalPath());
+    namesBefore = namesIn(finalFolder());
+    EXPECT_FALSE(startAlbumDraft(finalPath()));
+    EXPECT_TRUE(fs::is_directory(finalPath()));
     EXPECT_EQ(namesIn(finalFolder()), namesBefore);
 }
 

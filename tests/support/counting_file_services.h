@@ -66,7 +66,7 @@ public:
     {
         return real_.identityOfName(path, followLinks);
     }
-    bool isReadOnly(const std::string& path) override { return real_.isReadOnly(path); }
+    bool mayNotReplace(const std::string& path) override { return real_.mayNotReplace(path); }
     void reserve(platform::FileHandle handle, std::int64_t offset, std::int64_t length) override
     {
         real_.reserve(handle, offset, length);

@@ -115,7 +115,7 @@ std::optional<FileIdentity> FaultyFileServices::identityOfName(const std::string
     return strikes() ? std::nullopt : real_.identityOfName(path, followLinks);
 }
 
-bool FaultyFileServices::isReadOnly(const std::string& path) { return strikes() || real_.isReadOnly(path); }
+bool FaultyFileServices::mayNotReplace(const std::string& path) { return strikes() || real_.mayNotReplace(path); }
 
 void* RefusingHeap::allocate(std::size_t size)
 {

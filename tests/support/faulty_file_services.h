@@ -42,7 +42,7 @@ public:
     std::optional<platform::FileIdentity> identityOf(platform::FileHandle handle) override;
     std::optional<platform::FileIdentity> identityOfName(const std::string& path, bool followLinks) override;
     // A failed check answers "read-only", the side that writes nothing.
-    bool isReadOnly(const std::string& path) override;
+    bool mayNotReplace(const std::string& path) override;
 
 private:
     // Counts the call; true when this one is to fail.

@@ -1,0 +1,22 @@
+#pragma once
+// How a PC character cell looks on a terminal: the code page 437 glyph as
+// Unicode, or, where the locale cannot show Unicode, a stand-in from the
+// terminal's line-drawing set or plain ASCII. Control codes 0x00-0x1F and
+// 0x7F are glyphs too (smileys, arrows, ...), so no control byte ever reaches
+// the terminal.
+#include <cstdint>
+
+namespace kestrova::platform::ncurses {
+
+char32_t unicodeGlyph(std::uint8_t character);
+
+struct NarrowGlyph {
+    char character = ' ';       // printable ASCII
+    bool lineDrawing = false;   // character names a VT100 line-drawing glyph (ACS)
+    bool inverse = false;       // shown in the cell's colours swapped (solid blocks)
+    bool operator==(const NarrowGlyph&) const = default;
+};
+
+NarrowGlyph narrowGlyph(std::uint8_t character);
+
+}  // namespace kestrova::platform::ncurses

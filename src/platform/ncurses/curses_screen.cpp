@@ -1,0 +1,126 @@
+#include "platform/ncurses/curses_screen.h"
+
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "platform/ncurses/key_reader.h"
+
+#include <curses.h>
+
+namespace kestrova::platform::ncurses {
+namespace {
+
+std::FILE* openStream(int descriptor, const char* mode)
+{
+    const int copy = ::dup(descriptor);
+    if (copy < 0)
+        return nullptr;
+    std::FILE* stream = ::fdopen(copy, mode);
+    if (!stream)
+        ::close(copy);
+    return stream;
+}
+
+bool isString(const char* capability)
+{
+    return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
+}
+
+// Padding ("$<5>") matters only to slow serial lines, and a signal handler
+// could not wait for it anyway.
+std::string withoutPadding(const char* sequence)
+{
+    std::string text;
+    for (const char* at = sequence; *at != '\0'; ++at) {
+        if (at[0] == '$' && at[1] == '<') {
+            if (const char* close = std::strchr(at, '>')) {
+                at = close;
+                continue;
+            }
+        }
+        text += *at;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::unique_ptr<CursesScreen> CursesScreen::open(const char* type, int inputDescriptor, int outputDescriptor)
+{
+    std::unique_ptr<CursesScreen> opened(new CursesScreen);
+    opened->savedLocale_ = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "");
+    opened->unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    opened->outputDescriptor_ = outputDescriptor;
+    opened->input_ = openStream(inputDescriptor, "r");
+    opened->output_ = openStream(outputDescriptor, "w");
+    if (opened->input_ && opened->output_)
+        opened->screen_ = newterm(type, opened->output_, opened->input_);
+    if (!opened->screen_)
+        return nullptr;
+
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    set_escdelay(escDelayMilliseconds);
+    curs_set(0);
+    start_color();
+    return opened;
+}
+
+CursesScreen::~CursesScreen()
+{
+    if (screen_) {
+        endwin();
+        delscreen(screen_);
+    }
+    if (input_)
+        std::fclose(input_);
+    if (output_)
+        std::fclose(output_);
+    std::setlocale(LC_CTYPE, savedLocale_.c_str());
+}
+
+int CursesScreen::colours() const
+{
+    return COLORS;
+}
+
+std::string CursesScreen::leavingSequences(bool mouse) const
+{
+    std::string sequences;
+    auto add = [&](const char* name) {
+        if (const char* capability = tigetstr(name); isString(capability))
+            sequences += withoutPadding(capability);
+    };
+    add("sgr0");
+    add("op");
+    if (mouse) {
+        // ncurses' own choice: the XM string where the entry has one, else X10 reports.
+        const char* xm = tigetstr("XM");
+        const char* off = isString(xm) ? tiparm(xm, 0) : nullptr;
+        sequences += off ? withoutPadding(off) : std::string("\033[?1000l");
+    }
+    add("rmkx");
+    add("cnorm");
+    add("rmcup");
+    return sequences;
+}
+
+bool CursesScreen::followTerminalSize()
+{
+    winsize size{};
+    if (::ioctl(outputDescriptor_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+        return false;
+    if (size.ws_row == getmaxy(stdscr) && size.ws_col == getmaxx(stdscr))
+        return false;
+    resize_term(size.ws_row, size.ws_col);
+    return true;
+}
+
+}  // namespace kestrova::platform::ncurses

@@ -1,0 +1,46 @@
+#include "platform/ncurses/interrupt_restore.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+#include "platform/interrupts.h"
+
+namespace kestrova::platform::ncurses {
+namespace {
+
+// Read by the signal handler: written only while the restorer is not registered.
+int restoreDescriptor = -1;
+termios restoreModes{};
+char restoreSequences[512];
+std::size_t restoreLength = 0;
+
+void restoreTerminal()
+{
+    std::size_t written = 0;
+    while (written < restoreLength) {
+        const ssize_t count = ::write(restoreDescriptor, restoreSequences + written, restoreLength - written);
+        if (count <= 0)
+            break;
+        written += static_cast<std::size_t>(count);
+    }
+    ::tcsetattr(restoreDescriptor, TCSANOW, &restoreModes);
+}
+
+}  // namespace
+
+void armInterruptRestore(int descriptor, const termios& savedModes, const std::string& leavingSequences)
+{
+    disarmInterruptRestore();
+    restoreDescriptor = descriptor;
+    restoreModes = savedModes;
+    restoreLength = std::min(leavingSequences.size(), sizeof restoreSequences);
+    std::copy_n(leavingSequences.data(), restoreLength, restoreSequences);
+    addInterruptRestorer(restoreTerminal);
+}
+
+void disarmInterruptRestore()
+{
+    removeInterruptRestorer(restoreTerminal);
+}
+
+}  // namespace kestrova::platform::ncurses

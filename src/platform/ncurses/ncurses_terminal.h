@@ -1,0 +1,22 @@
+#pragma once
+// The terminal backend for real terminals, on ncursesw. It draws on the
+// controlling terminal (/dev/tty), never on standard output, and takes it
+// over only from start() to stop(): alternate screen, raw keys, mouse
+// reports unless VMOUSE is exactly "NO". SIGINT, SIGTERM and SIGHUP give the
+// terminal back as well. Before start() and after stop() it draws nothing
+// and reads Esc.
+#include <memory>
+
+#include "platform/terminal.h"
+
+namespace kestrova::platform {
+
+std::unique_ptr<Terminal> makeNcursesTerminal();
+
+namespace ncurses {
+
+// Whether VMOUSE (null when unset) lets the kit use a mouse.
+bool mouseWanted(const char* vmouse);
+
+}  // namespace ncurses
+}  // namespace kestrova::platform

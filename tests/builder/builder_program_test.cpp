@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "build_checks.h"
+#include "headless_program.h"
+#include "support/album_bytes.h"
+#include "support/scratch_dir.h"
+#include "ui/dialog_records.h"
+
+namespace kestrova::testing {
+namespace {
+
+namespace keys = ui::keys;
+
+const std::vector<std::string> fivePhotos = {"A.GIF", "B.GIF", "C.GIF", "D.GIF", "E.GIF"};
+
+void writePhotos(const ScratchDir& folder, const std::vector<std::string>& names)
+{
+    for (const std::string& name : names)
+        writeFile(folder.file(name), randomBytes(3000, static_cast<std::uint32_t>(name[0])));
+}
+
+// Column 1 holds A and E, columns 2 to 4 B, C and D.
+const std::vector<int> markAllFive = {keys::tab, keys::space, keys::down, keys::space, keys::tab, keys::space,
+                                      keys::tab, keys::space, keys::tab, keys::space};
+
+std::vector<int> typed(const std::string& text, std::vector<int> then)
+{
+    std::vector<int> script(text.begin(), text.end());
+    script.insert(script.end(), then.begin(), then.end());
+    return script;
+}
+
+TEST(BuilderProgram, TheTypedNameBecomesTheAlbumAndTheClosingMessage)
+{
+    ScratchDir folder;
+    writePhotos(folder, fivePhotos);
+    const ProgramOutcome outcome = runHeadlessProgram(
+        folder.path(), {"build"}, typed("summer", {keys::tab, keys::space, keys::tab, keys::space, keys::altB}));
+    ASSERT_TRUE(outcome.exited) << "killed by signal " << outcome.status;
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.standardOutput, "Album file 'SUMMER.ALB' built!\n");
+    std::vector<std::string> expected = fivePhotos;
+    expected.push_back("SUMMER.ALB");
+    EXPECT_EQ(folder.names(), expected);
+    expectAlbumHolds(folder.file("SUMMER.ALB"), folder.path(), {"A.GIF", "B.GIF"});
+    EXPECT_EQ(progressWindowsShown(outcome.screens, "SUMMER.ALB"), (std::vector<std::string>{"A.GIF", "B.GIF"}));
+}
+
+struct QuietEnding {
+    const char* what;
+    std::vector<int> keys;
+    const char* box;  // shown before the end, or null
+};
+
+void PrintTo(const QuietEnding& given, std::ostream* out) { *out << given.what; }
+
+class EndsWithoutAnAlbum : public ::testing::TestWithParam<QuietEnding> {};
+
+TEST_P(EndsWithoutAnAlbum, StatusZeroNoMessageNothingWritten)
+{
+    ScratchDir folder;
+    writePhotos(folder, fivePhotos);
+    const ProgramOutcome outcome = runHeadlessProgram(folder.path(), {"build"}, GetParam().keys);
+    ASSERT_TRUE(outcome.exited) << "killed by signal " << outcome.status;
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.standardOutput, "");
+    EXPECT_EQ(folder.names(), fivePhotos);
+    if (GetParam().box) {
+        EXPECT_TRUE(anyScreenShows(outcome, GetParam().box));
+    }
+    EXPECT_TRUE(anyScreenShows(outcome, " Photo Album Builder "));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EndsWithoutAnAlbum,
+    ::testing::Values(QuietEnding{"esc", {keys::esc}, nullptr},
+                      QuietEnding{"escAfterMarking", {keys::tab, keys::space, keys::esc}, nullptr},
+                      QuietEnding{"altC", {keys::altC}, nullptr},
+                      QuietEnding{"enterOnCancel", {keys::up, keys::enter}, nullptr},
+                      QuietEnding{"escAfterTypingAndYes", typed("trip", {keys::esc, 'y'}), "Abandon changes made?"},
+                      QuietEnding{"emptyNameThenEsc", {keys::altB, keys::enter, keys::esc},
+                                  "An ALBUM filename must be specified before a BUILDING!"},
+                      QuietEnding{"nothingMarked", typed("trip", {keys::altB, keys::enter}),
+                                  "No photo files selected to build album!"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(BuilderProgram, AFailedPhotoLeavesTheOlderAlbumAsItWas)
+{
+    ScratchDir folder;
+    writePhotos(folder, {"A.GIF", "B.GIF", "D.GIF", "E.GIF"});
+    ::mkdir(folder.file("C.GIF").c_str(), 0755);  // listed like a photo, but not readable as one
+    const Bytes older = craftAlbum({{"OLD.GIF", randomBytes(5000, 9)}});
+    writeFile(folder.file("TRIP.ALB"), older);
+    const std::vector<std::string> before = folder.names();
+
+    std::vector<int> script = typed("trip", markAllFive);
+    script.insert(script.end(), {keys::altB, keys::enter});
+    const ProgramOutcome outcome = runHeadlessProgram(folder.path(), {"build"}, script);
+    ASSERT_TRUE(outcome.exited) << "killed by signal " << outcome.status;
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.standardOutput, "");
+    EXPECT_TRUE(anyScreenShows(outcome, "Error adding photo 'C.GIF' to album file!"));
+    EXPECT_EQ(readFile(folder.file("TRIP.ALB")), older);
+    EXPECT_EQ(folder.names(), before);
+    EXPECT_EQ(progressWindowsShown(outcome.screens, "TRIP.ALB"), (std::vector<std::string>{"A.GIF", "B.GIF", "C.GIF"}));
+}
+
+TEST(BuilderProgram, AReadOnlyOlderAlbumIsKept)
+{
+    ScratchDir folder;
+    writePhotos(folder, fivePhotos);
+    const Bytes older = craftAlbum({{"OLD.GIF", randomBytes(5000, 9)}});
+    writeFile(folder.file("TRIP.ALB"), older);
+    ::chmod(folder.file("TRIP.ALB").c_str(), 0444);
+    const ProgramOutcome outcome =
+        runHeadlessProgram(folder.path(), {"build"}, typed("trip", {keys::tab, keys::space, keys::altB, keys::enter}));
+    ASSERT_TRUE(outcome.exited) << "killed by signal " << outcome.status;
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.standardOutput, "");
+    EXPECT_TRUE(anyScreenShows(outcome, "Unable to create album file!"));
+    EXPECT_EQ(readFile(folder.file("TRIP.ALB")), older);
+    EXPECT_TRUE(temporaryFiles(folder.names()).empty());
+}
+
+TEST(BuilderProgram, OnlyDotNamesAndOtherFilesMeanNoPhotos)
+{
+    ScratchDir folder;
+    writePhotos(folder, {".HIDDEN.GIF", "A.JPG", "A.GIFF"});
+    ::mkdir(folder.file("PHOTOS").c_str(), 0755);
+    const ProgramOutcome outcome = runHeadlessProgram(folder.path(), {"build"});
+    ASSERT_TRUE(outcome.exited) << "killed by signal " << outcome.status;
+    EXPECT_EQ(outcome.status, 255);
+    EXPECT_EQ(outcome.standardOutput, "No *.GIF files in the current directory!\n");
+    EXPECT_FALSE(anyScreenShows(outcome, " Photo Album Builder "));
+}
+
+}  // namespace
+}  // namespace kestrova::testing
