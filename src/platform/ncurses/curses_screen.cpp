@@ -24,11 +24,6 @@ std::FILE* openStream(int descriptor, const char* mode)
     return stream;
 }
 
-bool isString(const char* capability)
-{
-    return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
-}
-
 // Padding ("$<5>") matters only to slow serial lines, and a signal handler
 // could not wait for it anyway.
 std::string withoutPadding(const char* sequence)
@@ -86,24 +81,19 @@ CursesScreen::~CursesScreen()
     std::setlocale(LC_CTYPE, savedLocale_.c_str());
 }
 
-int CursesScreen::colours() const
-{
-    return COLORS;
-}
-
 std::string CursesScreen::leavingSequences(bool mouse) const
 {
     std::string sequences;
     auto add = [&](const char* name) {
-        if (const char* capability = tigetstr(name); isString(capability))
+        if (const char* capability = terminfoString(name))
             sequences += withoutPadding(capability);
     };
     add("sgr0");
     add("op");
     if (mouse) {
         // ncurses' own choice: the XM string where the entry has one, else X10 reports.
-        const char* xm = tigetstr("XM");
-        const char* off = isString(xm) ? tiparm(xm, 0) : nullptr;
+        const char* xm = terminfoString("XM");
+        const char* off = xm ? tiparm(xm, 0) : nullptr;
         sequences += off ? withoutPadding(off) : std::string("\033[?1000l");
     }
     add("rmkx");
@@ -121,6 +111,12 @@ bool CursesScreen::followTerminalSize()
         return false;
     resize_term(size.ws_row, size.ws_col);
     return true;
+}
+
+const char* terminfoString(const char* name)
+{
+    const char* capability = tigetstr(name);
+    return capability == reinterpret_cast<const char*>(-1) ? nullptr : capability;
 }
 
 }  // namespace kestrova::platform::ncurses

@@ -20,7 +20,6 @@ public:
     CursesScreen(const CursesScreen&) = delete;
     CursesScreen& operator=(const CursesScreen&) = delete;
 
-    int colours() const;
     // Whether the locale's characters are UTF-8, so glyphs can go as Unicode.
     bool unicode() const { return unicode_; }
     // The sequences that leave the modes this screen set, for a signal
@@ -39,5 +38,9 @@ private:
     std::FILE* output_ = nullptr;
     ::screen* screen_ = nullptr;
 };
+
+// A string capability of the current screen's terminal; nullptr when its
+// entry has none.
+const char* terminfoString(const char* name);
 
 }  // namespace kestrova::platform::ncurses

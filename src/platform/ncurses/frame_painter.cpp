@@ -142,6 +142,8 @@ void FramePainter::placeCursor()
 {
     const CursorState& cursor = frame_.cursor;
     const int visibility = cursor.visible && onFrame(cursor.row, cursor.column) ? 1 : 0;
+    // A hidden cursor may stay wherever the last character left it.
+    leaveok(stdscr, visibility == 0);
     if (visibility != 0)
         wmove(stdscr, cursor.row, cursor.column);
     if (visibility != cursorVisibility_)

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "platform/ncurses/curses_screen.h"
 #include "platform/pc_keys.h"
 
 #include <curses.h>
@@ -32,11 +33,6 @@ const KeyBinding keyBindings[] = {
     {keys::backspace, "kbs", {}},
     {keys::enter, "kent", {"\033OM"}},
 };
-
-bool isString(const char* capability)
-{
-    return capability != nullptr && capability != reinterpret_cast<const char*>(-1) && *capability != '\0';
-}
 
 bool codeInUse(int code)
 {
@@ -81,7 +77,7 @@ std::map<int, int> bindKeys()
             if (int code = codeFor(sequence, freeCodes); code > 0)
                 codes.emplace(code, binding.pcKey);
         };
-        if (const char* own = tigetstr(binding.terminfoName); isString(own))
+        if (const char* own = terminfoString(binding.terminfoName); own && *own != '\0')
             bind(own);
         for (const char* sequence : binding.sequences)
             bind(sequence);
