@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 namespace kestrova::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "support/scratch_dir.h"
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 namespace kestrova::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "pane_capture.h"
+#include "support/pane_capture.h"
 
 #include <cstdlib>
 

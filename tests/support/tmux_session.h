@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pane_capture.h"
+#include "support/pane_capture.h"
 #include "support/scratch_dir.h"
 
 namespace kestrova::testing {
