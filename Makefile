@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all test test-release test-sanitizers demo install bench clean
+.PHONY: all test test-release test-sanitizers demo install bench fuzz clean
 PREFIX     ?= /usr/local
 DEMO       ?= $(BUILD)/demo
 
@@ -38,6 +38,17 @@ install: all
 
 bench: all
 	bench/run-bench $(BUILD)
+
+# Every fuzzing target for FUZZ_SECONDS each, from the seed corpus, in a
+# clang tree of its own; corpora, logs and crash inputs stay under FUZZ_BUILD.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_CXX     ?= clang++-14
+fuzz:
+	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
+	  -DKESTROVA_FUZZ=ON -DKESTROVA_TESTS=OFF -DKESTROVA_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target kestrova-fuzzing
+	fuzz/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -33,7 +33,9 @@ ReadResult KeyReader::next()
             return {ReadKind::resized, {}};
         } else if (got == KEY_CODE_YES && input == KEY_MOUSE) {
             MEVENT mouse{};
-            if (getmouse(&mouse) == OK && (mouse.bstate & clickButtons) != 0)
+            // ncurses takes an X10 report's coordinate bytes as they come: one
+            // below '!' gives a cell above or left of the screen.
+            if (getmouse(&mouse) == OK && (mouse.bstate & clickButtons) != 0 && mouse.y >= 0 && mouse.x >= 0)
                 decoder_.click(mouse.y, mouse.x);
         } else if (got == KEY_CODE_YES) {
             decoder_.functionKey(static_cast<int>(input));

@@ -1,0 +1,57 @@
+// The fuzzing targets' checks, run with the ordinary compiler on the inputs
+// kept in fixtures/TARGET/: each an input that once made that target's check
+// fail, crash or hang, named for what went wrong, so that the fault stays
+// fixed. The folders are read when the tests run: a new file needs no code.
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "checks/album_command_check.h"
+#include "checks/album_extraction_check.h"
+#include "checks/key_input_check.h"
+#include "checks/scratch_folder.h"
+
+namespace kestrova::fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Target {
+    const char* name;
+    Problem (*check)(std::span<const std::uint8_t>);
+};
+
+const Target targets[] = {
+    {"album-extraction", checkAlbumExtraction},
+    {"album-command", checkAlbumCommands},
+    {"key-input", checkKeyInput},
+};
+
+std::vector<fs::path> fixturesOf(const Target& target)
+{
+    std::vector<fs::path> fixtures;
+    std::error_code none;  // a target that never failed has no folder
+    for (const auto& entry : fs::directory_iterator(fs::path(KESTROVA_FUZZ_FIXTURES) / target.name, none))
+        fixtures.push_back(entry.path());
+    std::sort(fixtures.begin(), fixtures.end());
+    return fixtures;
+}
+
+TEST(FuzzRegressions, EveryKeptInputPassesItsTargetsCheck)
+{
+    std::size_t kept = 0;
+    for (const Target& target : targets) {
+        for (const fs::path& fixture : fixturesOf(target)) {
+            ++kept;
+            const std::optional<Bytes> input = readBytes(fixture.string());
+            ASSERT_TRUE(input) << fixture;
+            EXPECT_EQ(target.check(*input), std::nullopt) << target.name << "/" << fixture.filename().string();
+        }
+    }
+    EXPECT_GT(kept, 0u) << "no fixtures under " << KESTROVA_FUZZ_FIXTURES;
+}
+
+}  // namespace
+}  // namespace kestrova::fuzz
