@@ -55,24 +55,22 @@ std::optional<FoundFile> findFirstFile(const std::string& pattern, int attribute
     const std::size_t slash = pattern.rfind('/');
     const std::string directory = slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
     const std::string namePattern = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+    // A listed name finds its own entry, even one that holds * or ? or
+    // differs from another only in letter case. It is looked up by itself:
+    // measuring each photo of a folder of thousands must not read the whole
+    // folder each time.
+    const std::optional<platform::DirectoryEntry> named = platform::readDirectoryEntry(directory, namePattern);
+    if (named && listable(*named, attributeMask))
+        return FoundFile{named->name, named->size};
+
     const auto entries = platform::readDirectoryEntries(directory);
     if (!entries)
         return std::nullopt;
-
-    const platform::DirectoryEntry* first = nullptr;
     for (const platform::DirectoryEntry& entry : *entries) {
-        if (!listable(entry, attributeMask) || !matchesPattern(entry.name, namePattern))
-            continue;
-        // A listed name finds its own entry, even one that holds * or ? or
-        // differs from another only in letter case.
-        if (entry.name == namePattern)
+        if (listable(entry, attributeMask) && matchesPattern(entry.name, namePattern))
             return FoundFile{entry.name, entry.size};
-        if (!first)
-            first = &entry;
     }
-    if (!first)
-        return std::nullopt;
-    return FoundFile{first->name, first->size};
+    return std::nullopt;
 }
 
 }  // namespace kestrova::kit

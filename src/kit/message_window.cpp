@@ -37,8 +37,9 @@ WindowHandle openMessageWindow(int row, int column, std::uint8_t colour, const c
 
 void closeMessageWindow(WindowHandle window)
 {
+    // Shown with whatever comes next (the next window, a box, a key wait or
+    // the exit path): one frame per photo instead of two.
     closeWindow(window);
-    presentScreen();
 }
 
 }  // namespace kestrova::kit

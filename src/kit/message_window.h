@@ -11,7 +11,8 @@ namespace kestrova::kit {
 // line is drawn in `colour`. Shown at once.
 WindowHandle openMessageWindow(int row, int column, std::uint8_t colour, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
-// Removes it and shows the screen as it was under it.
+// Removes it and puts back the screen under it; the terminal shows that with
+// the next frame the kit presents.
 void closeMessageWindow(WindowHandle window);
 
 }  // namespace kestrova::kit

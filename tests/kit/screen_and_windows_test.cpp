@@ -124,7 +124,7 @@ TEST_F(KitTest, BaseWindowClearAndPlaceCursor)
     EXPECT_EQ(kit::cursor().column, 3);
 }
 
-TEST_F(KitTest, MessageWindowIsThreeRowsCentredAndShownAtOnce)
+TEST_F(KitTest, MessageWindowIsThreeRowsCentredShownAtOnceAndGoneWithTheNextFrame)
 {
     const kit::WindowHandle window =
         kit::openMessageWindow(-1, -1, kit::messageWindowColours().text, "Extracting photo '%s'...", "A.GIF");
@@ -136,7 +136,11 @@ TEST_F(KitTest, MessageWindowIsThreeRowsCentredAndShownAtOnce)
     EXPECT_EQ(cellText(shown, 13, 24, 1), "\xC0");
     EXPECT_EQ(attributeAt(shown, 12, 26), 0x07);
     EXPECT_EQ(attributeAt(shown, 11, 24), 0x07);
+    const std::size_t framesBeforeClose = terminal.frames().size();
     kit::closeMessageWindow(window);
+    EXPECT_EQ(rowText(kit::screen().frame(), 12), std::string(80, ' '));
+    EXPECT_EQ(terminal.frames().size(), framesBeforeClose) << "closing alone sends nothing";
+    kit::presentScreen();
     EXPECT_EQ(rowText(terminal.lastFrame(), 12), std::string(80, ' '));
 }
 

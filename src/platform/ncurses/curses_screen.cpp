@@ -63,6 +63,9 @@ std::unique_ptr<CursesScreen> CursesScreen::open(const char* type, int inputDesc
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
     set_escdelay(escDelayMilliseconds);
+    // ncurses would poll the input before every refresh to cut it short for
+    // typed-ahead keys; the kit's frames are small, so that only costs.
+    typeahead(-1);
     curs_set(0);
     start_color();
     return opened;

@@ -1,5 +1,6 @@
 #include "platform/ncurses/frame_painter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -19,13 +20,15 @@ bool isWhole(const ScreenFrame& frame)
            frame.cells.size() == static_cast<std::size_t>(frame.rows) * static_cast<std::size_t>(frame.columns);
 }
 
-cchar_t cursesCell(ScreenCell cell, ColourDepth depth, bool unicode)
+cchar_t cursesCell(ScreenCell cell, ColourDepth depth, bool unicode, CellLook& look)
 {
-    const CursesColour colour = cursesColour(cell.attribute, depth);
-    int pair = alloc_pair(colour.foreground, colour.background);
-    if (pair < 0)
-        pair = 0;
-    attr_t attributes = colour.bold ? A_BOLD : A_NORMAL;
+    if (look.pair < 0) {
+        const CursesColour colour = cursesColour(cell.attribute, depth);
+        look.pair = std::max(alloc_pair(colour.foreground, colour.background), 0);
+        look.bold = colour.bold;
+    }
+    int pair = look.pair;
+    attr_t attributes = look.bold ? A_BOLD : A_NORMAL;
     wchar_t text[2] = {0, 0};
     if (unicode) {
         text[0] = static_cast<wchar_t>(unicodeGlyph(cell.character));
@@ -48,7 +51,7 @@ FramePainter::FramePainter(ColourDepth depth, bool unicode) : depth_(depth), uni
 {
     frame_.cells.assign(static_cast<std::size_t>(frame_.rows) * static_cast<std::size_t>(frame_.columns),
                         ScreenCell{});
-    const cchar_t blank = cursesCell({' ', blankAttribute}, depth_, unicode_);
+    const cchar_t blank = cursesCell({' ', blankAttribute}, depth_, unicode_, looks_[blankAttribute]);
     wbkgrndset(stdscr, &blank);
 }
 
@@ -130,7 +133,7 @@ void FramePainter::drawChangedCells()
             run.clear();
             for (; column < frame_.columns && changed(column); ++column) {
                 const ScreenCell cell = frame_.cells[rowStart + column];
-                run.push_back(cursesCell(cell, depth_, unicode_));
+                run.push_back(cursesCell(cell, depth_, unicode_, looks_[cell.attribute]));
                 drawn_[rowStart + column] = cell;
             }
             mvwadd_wchnstr(stdscr, row, runStart, run.data(), static_cast<int>(run.size()));
