@@ -27,6 +27,16 @@ private:
 
 bool isDotEntry(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
 
+// Plain files and directories only.
+std::optional<DirectoryEntry> entryOf(const char* name, const struct stat& info)
+{
+    if (S_ISDIR(info.st_mode))
+        return DirectoryEntry{name, true, 0};
+    if (S_ISREG(info.st_mode))
+        return DirectoryEntry{name, false, static_cast<std::int64_t>(info.st_size)};
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::vector<DirectoryEntry>> readDirectoryEntries(const std::string& directory)
@@ -43,12 +53,21 @@ std::optional<std::vector<DirectoryEntry>> readDirectoryEntries(const std::strin
         struct stat info {};
         if (::fstatat(directoryFd, found->d_name, &info, 0) != 0)
             continue;
-        if (S_ISDIR(info.st_mode))
-            entries.push_back({found->d_name, true, 0});
-        else if (S_ISREG(info.st_mode))
-            entries.push_back({found->d_name, false, static_cast<std::int64_t>(info.st_size)});
+        if (std::optional<DirectoryEntry> entry = entryOf(found->d_name, info))
+            entries.push_back(std::move(*entry));
     }
     return entries;
+}
+
+std::optional<DirectoryEntry> readDirectoryEntry(const std::string& directory, const std::string& name)
+{
+    if (name.empty() || name.find('/') != std::string::npos || isDotEntry(name.c_str()))
+        return std::nullopt;
+    const std::string path = directory.empty() ? name : directory.back() == '/' ? directory + name : directory + "/" + name;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return entryOf(name.c_str(), info);
 }
 
 }  // namespace kestrova::platform

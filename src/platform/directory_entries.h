@@ -20,4 +20,8 @@ struct DirectoryEntry {
 // the directory cannot be read.
 std::optional<std::vector<DirectoryEntry>> readDirectoryEntries(const std::string& directory);
 
+// The entry of exactly that name in directory, as readDirectoryEntries would
+// give it, looked up without reading the directory; empty when there is none.
+std::optional<DirectoryEntry> readDirectoryEntry(const std::string& directory, const std::string& name);
+
 }  // namespace kestrova::platform

@@ -1,0 +1,151 @@
+// SIGINT, SIGTERM and SIGHUP sent with kill(2) to the real kestrova in tmux at
+// 80x25 while it is in the middle of copying a photo, in both modes: the
+// terminal is given back, no hidden temporary is left, the file of the same
+// name that was there before is untouched, and the shell sees the signal.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <unistd.h>
+
+#include "hardening_support.h"
+#include "support/album_bytes.h"
+#include "support/scratch_dir.h"
+#include "support/tmux_session.h"
+
+namespace kestrova::testing {
+namespace {
+
+const std::string program = KESTROVA_PROGRAM;
+const char* const terminalSetting = "TERM=xterm-256color LANG=C.UTF-8";
+
+// The photos are holes: big enough that a copy takes a good while, though
+// they take no room and the signal comes long before much is written.
+constexpr std::int32_t extractedPhotoLength = 1 << 30;
+constexpr std::int64_t builtPhotoLength = 256 * mebibyte;
+
+enum class Mode { extraction, build };
+
+struct InterruptCase {
+    Mode mode;
+    int signal;
+};
+
+std::string caseName(const InterruptCase& c)
+{
+    const char* signal = c.signal == SIGINT ? "SIGINT" : c.signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+    return std::string(c.mode == Mode::extraction ? "Extraction" : "Build") + "_" + signal;
+}
+
+void PrintTo(const InterruptCase& c, std::ostream* out) { *out << caseName(c); }
+
+std::string realPath(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? resolved : path;
+}
+
+pid_t parentOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    // pid (command) state ppid ...: the command may hold spaces and brackets.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    char state = 0;
+    int parent = -1;
+    return std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) == 2 ? parent : -1;
+}
+
+// The kestrova process that the pane's shell started, or -1.
+pid_t programStartedBy(pid_t shell)
+{
+    const std::string wanted = realPath(program);
+    DIR* processes = ::opendir("/proc");
+    if (!processes)
+        return -1;
+    pid_t found = -1;
+    while (const dirent* entry = ::readdir(processes)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (*end != '\0' || pid <= 0 || parentOf(static_cast<pid_t>(pid)) != shell)
+            continue;
+        char executable[PATH_MAX];
+        const ssize_t length =
+            ::readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), executable, sizeof executable - 1);
+        if (length > 0 && std::string(executable, static_cast<std::size_t>(length)) == wanted) {
+            found = static_cast<pid_t>(pid);
+            break;
+        }
+    }
+    ::closedir(processes);
+    return found;
+}
+
+class InterruptedRun : public ::testing::TestWithParam<InterruptCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmuxAvailable()) << "these tests need tmux";
+        if (!hasFreeRoom(folder.path(), 3 * gibibyte))
+            GTEST_SKIP() << "needs 3 GiB free in " << folder.path();
+    }
+
+    ScratchDir folder;
+};
+
+TEST_P(InterruptedRun, GivesTheTerminalBackLeavesNoTemporaryAndKeepsTheOlderFile)
+{
+    const bool build = GetParam().mode == Mode::build;
+    std::string keptName;
+    Bytes kept;
+    if (build) {
+        for (const char* photo : {"A.GIF", "B.GIF", "C.GIF"})
+            writeSparseFile(folder.file(photo), builtPhotoLength);
+        keptName = "TRIP.ALB";
+        kept = craftAlbum({{"OLD.GIF", randomBytes(5000, 2)}});
+    } else {
+        writeSparseAlbum(folder.file("BIG.ALB"), "BIG.GIF", extractedPhotoLength);
+        keptName = "BIG.GIF";
+        kept = randomBytes(5000, 1);
+    }
+    writeFile(folder.file(keptName), kept);
+    const std::vector<std::string> namesBefore = folder.names();
+
+    TmuxSession session("cd '" + folder.path() + "' && " +
+                        programCommand(program, terminalSetting, build ? "build" : ""));
+    const pid_t shell = std::stoi(session.query("#{pane_pid}"));
+    pid_t running = -1;
+    ASSERT_TRUE(session.waitUntil([&] { return (running = programStartedBy(shell)) > 0; }))
+        << "kestrova did not start";
+    if (build) {
+        ASSERT_TRUE(session.waitForText(" Photo Album Builder "));
+        session.sendKeys({"trip", "Tab", "Space", "Tab", "Space", "Tab", "Space", "M-b"});
+    }
+    // Past the entry (or, extracting, past nothing): photo bytes are being copied.
+    ASSERT_TRUE(waitForGrowingTemporary(folder.path(), build ? 256 : 0)) << "no copy was seen under way";
+    ASSERT_EQ(::kill(running, GetParam().signal), 0);
+
+    EXPECT_TRUE(session.waitForText("ended " + std::to_string(128 + GetParam().signal)))
+        << "the shell did not see the signal; the pane shows:\n"
+        << ::testing::PrintToString(session.lines());
+    EXPECT_EQ(session.modes(), untouchedModes);
+    EXPECT_EQ(folder.names(), namesBefore) << "a temporary was left behind";
+    EXPECT_EQ(readFile(folder.file(keptName)), kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRun,
+                         ::testing::Values(InterruptCase{Mode::extraction, SIGINT},
+                                           InterruptCase{Mode::extraction, SIGTERM},
+                                           InterruptCase{Mode::extraction, SIGHUP},
+                                           InterruptCase{Mode::build, SIGINT}, InterruptCase{Mode::build, SIGTERM},
+                                           InterruptCase{Mode::build, SIGHUP}),
+                         [](const auto& info) { return caseName(info.param); });
+
+}  // namespace
+}  // namespace kestrova::testing
