@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "command_runner.h"
+#include "support/command_runner.h"
 #include "support/album_bytes.h"
 #include "support/scratch_dir.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_runner.h"
+#include "support/command_runner.h"
 #include "photo_stamps.h"
 #include "program_pane.h"
 #include "support/album_bytes.h"

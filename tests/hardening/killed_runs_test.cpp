@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "build_checks.h"
-#include "command_runner.h"
+#include "support/command_runner.h"
 #include "hardening_support.h"
 #include "headless_program.h"
 #include "platform/dos_stamp.h"

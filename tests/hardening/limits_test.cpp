@@ -4,7 +4,7 @@
 
 #include "album/album_reader.h"
 #include "album/album_writer.h"
-#include "command_runner.h"
+#include "support/command_runner.h"
 #include "hardening_support.h"
 #include "headless_program.h"
 #include "platform/pc_keys.h"

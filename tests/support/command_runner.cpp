@@ -1,4 +1,4 @@
-#include "command_runner.h"
+#include "support/command_runner.h"
 
 #include <chrono>
 #include <csignal>
@@ -17,6 +17,9 @@ constexpr auto pollInterval = std::chrono::milliseconds(5);
 
 std::string readText(const std::string& path)
 {
+    // A child killed before it opened its output has written nothing.
+    if (!fileExists(path))
+        return {};
     const Bytes bytes = readFile(path);
     return std::string(bytes.begin(), bytes.end());
 }
