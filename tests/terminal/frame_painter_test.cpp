@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/ncurses/curses_screen.h"
@@ -73,7 +74,7 @@ protected:
 
 TEST_F(FramePainterOutput, OnlyChangedCellsAreSent)
 {
-    FramePainter painter(ColourDepth::cube, true);
+    FramePainter painter(ColourDepth::cube, true, output_);
     frame_.cells[0] = {'K', 0x1F};
     painter.show(frame_);
     EXPECT_NE(newlySent().find('K'), std::string::npos);
@@ -89,7 +90,7 @@ TEST_F(FramePainterOutput, OnlyChangedCellsAreSent)
 
 TEST_F(FramePainterOutput, ARepaintSendsTheWholeFrameAgain)
 {
-    FramePainter painter(ColourDepth::cube, true);
+    FramePainter painter(ColourDepth::cube, true, output_);
     frame_.cells[24 * 80 + 79] = {'Z', 0x4F};
     painter.show(frame_);
     newlySent();
@@ -98,6 +99,86 @@ TEST_F(FramePainterOutput, ARepaintSendsTheWholeFrameAgain)
     EXPECT_NE(repainted.find("\033[H\033[2J"), std::string::npos) << "no clear";
     EXPECT_NE(repainted.find('Z'), std::string::npos);
 }
+
+TEST_F(FramePainterOutput, LeavingSetsTheAttributesBackOnce)
+{
+    {
+        FramePainter painter(ColourDepth::cube, true, output_);
+        painter.show(frame_);
+        newlySent();
+    }
+    EXPECT_EQ(newlySent(), "\033(B\033[m");
+}
+
+TEST_F(FramePainterOutput, DroppingBoldStartsFromNormalAttributes)
+{
+    FramePainter painter(ColourDepth::eight, true, output_);
+    painter.show(frame_);
+    frame_.cells[0] = {'B', 0x1F};
+    painter.show(frame_);
+    newlySent();
+    frame_.cells[0] = {'n', 0x17};
+    painter.show(frame_);
+    EXPECT_EQ(newlySent(), "\033(B\033[m\033[37;44m\rn");
+}
+
+struct PlacedCell {
+    int row;
+    int column;
+    ScreenCell cell;
+};
+
+// A change to a frame of blue blanks (colour cube 145 on 19, nothing
+// else on the screen), and exactly what an xterm then receives.
+struct FrameChange {
+    const char* name;
+    ColourDepth depth;
+    std::vector<PlacedCell> cells;
+    CursorState cursor;
+    const char* sent;
+};
+
+class FrameChangeBytes : public FramePainterOutput, public ::testing::WithParamInterface<FrameChange> {};
+
+TEST_P(FrameChangeBytes, SendOnlyWhatTheTerminalLacks)
+{
+    const FrameChange& change = GetParam();
+    FramePainter painter(change.depth, true, output_);
+    painter.show(frame_);
+    newlySent();
+    for (const PlacedCell& placed : change.cells)
+        frame_.cells[static_cast<std::size_t>(placed.row * 80 + placed.column)] = placed.cell;
+    frame_.cursor = change.cursor;
+    painter.show(frame_);
+    EXPECT_EQ(newlySent(), change.sent);
+    painter.show(frame_);
+    EXPECT_EQ(newlySent(), "") << "sent again";
+}
+
+constexpr CursorState hidden{};
+
+INSTANTIATE_TEST_SUITE_P(
+    Xterm, FrameChangeBytes,
+    ::testing::Values(
+        FrameChange{"OneCellInTheCurrentColours", ColourDepth::cube, {{10, 40, {'X', 0x17}}}, hidden,
+                    "\033[11;41HX"},
+        FrameChange{"AShortGapIsRewritten", ColourDepth::cube, {{3, 10, {'A', 0x17}}, {3, 13, {'B', 0x17}}},
+                    hidden, "\033[4;11HA  B"},
+        FrameChange{"ALongGapIsSkippedOnTheRow", ColourDepth::cube, {{10, 40, {'X', 0x17}}, {10, 60, {'Y', 0x17}}},
+                    hidden, "\033[11;41HX\033[61GY"},
+        FrameChange{"BothColoursInOneSequence", ColourDepth::cube, {{0, 0, {'K', 0x4F}}}, hidden,
+                    "\033[38;5;231;48;5;124m\033[1;1HK"},
+        FrameChange{"OnlyTheForegroundThatChanged", ColourDepth::cube, {{5, 5, {'F', 0x1F}}}, hidden,
+                    "\033[38;5;231m\033[6;6HF"},
+        FrameChange{"TheCurrentColoursGoFirst", ColourDepth::cube, {{1, 0, {'a', 0x4F}}, {2, 0, {'b', 0x17}}},
+                    hidden, "\033[3;1Hb\033[38;5;231;48;5;124m\033[2;1Ha"},
+        FrameChange{"GlyphsInUtf8", ColourDepth::cube, {{0, 1, {0xC9, 0x17}}}, hidden, "\033[1;2H\xE2\x95\x94"},
+        FrameChange{"TheCursorBackOverTheCellJustWritten", ColourDepth::cube, {{10, 40, {'X', 0x17}}},
+                    {10, 40, true}, "\033[11;41HX\b\033[?12l\033[?25h"},
+        FrameChange{"TheCursorAloneMoves", ColourDepth::cube, {}, {9, 3, true}, "\033[10;4H\033[?12l\033[?25h"},
+        FrameChange{"BrightInBoldOnEightColours", ColourDepth::eight, {{0, 0, {'B', 0x1F}}, {0, 5, {'n', 0x17}}},
+                    hidden, "\033[1;6Hn\033[1m\rB"}),
+    [](const ::testing::TestParamInfo<FrameChange>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kestrova::platform::ncurses

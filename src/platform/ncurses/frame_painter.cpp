@@ -1,8 +1,10 @@
 #include "platform/ncurses/frame_painter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <string>
+#include <unistd.h>
 
 #include "platform/ncurses/cp437_glyphs.h"
 
@@ -20,39 +22,49 @@ bool isWhole(const ScreenFrame& frame)
            frame.cells.size() == static_cast<std::size_t>(frame.rows) * static_cast<std::size_t>(frame.columns);
 }
 
-cchar_t cursesCell(ScreenCell cell, ColourDepth depth, bool unicode, CellLook& look)
+std::string utf8(char32_t code)
 {
-    if (look.pair < 0) {
-        const CursesColour colour = cursesColour(cell.attribute, depth);
-        look.pair = std::max(alloc_pair(colour.foreground, colour.background), 0);
-        look.bold = colour.bold;
-    }
-    int pair = look.pair;
-    attr_t attributes = look.bold ? A_BOLD : A_NORMAL;
-    wchar_t text[2] = {0, 0};
-    if (unicode) {
-        text[0] = static_cast<wchar_t>(unicodeGlyph(cell.character));
+    std::string text;
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+    } else if (code < 0x800) {
+        text += static_cast<char>(0xC0 | (code >> 6));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        text += static_cast<char>(0xE0 | (code >> 12));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
     } else {
-        const NarrowGlyph glyph = narrowGlyph(cell.character);
-        text[0] = static_cast<wchar_t>(glyph.character);
-        if (glyph.lineDrawing)
-            attributes |= A_ALTCHARSET;
-        if (glyph.inverse)
-            attributes |= A_REVERSE;
+        text += static_cast<char>(0xF0 | (code >> 18));
+        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
     }
-    cchar_t drawn{};
-    setcchar(&drawn, text, attributes, 0, &pair);
-    return drawn;
+    return text;
 }
+
+// Rewriting a cell or two between runs costs less than moving over them.
+constexpr int longestGapRewritten = 3;
 
 }  // namespace
 
-FramePainter::FramePainter(ColourDepth depth, bool unicode) : depth_(depth), unicode_(unicode)
+FramePainter::FramePainter(ColourDepth depth, bool unicode, int outputDescriptor)
+    : depth_(depth), unicode_(unicode), output_(outputDescriptor), writer_(currentTerminalStrings())
 {
     frame_.cells.assign(static_cast<std::size_t>(frame_.rows) * static_cast<std::size_t>(frame_.columns),
                         ScreenCell{});
-    const cchar_t blank = cursesCell({' ', blankAttribute}, depth_, unicode_, looks_[blankAttribute]);
+    // ncurses clears the screen and shows the notice in the blank colours.
+    const CursesColour colour = cursesColour(blankAttribute, depth_);
+    int pair = std::max(alloc_pair(colour.foreground, colour.background), 0);
+    const wchar_t text[2] = {L' ', 0};
+    cchar_t blank{};
+    setcchar(&blank, text, colour.bold ? A_BOLD : A_NORMAL, 0, &pair);
     wbkgrndset(stdscr, &blank);
+}
+
+FramePainter::~FramePainter()
+{
+    handOverToCurses();
 }
 
 void FramePainter::show(const ScreenFrame& frame)
@@ -65,29 +77,28 @@ void FramePainter::show(const ScreenFrame& frame)
             drawNotice();
         return;
     }
-    if (noticeShown_) {
+    // After the notice, or before a frame of this size was drawn, what the
+    // screen holds is unknown.
+    if (noticeShown_ || drawn_.size() != frame_.cells.size()) {
         noticeShown_ = false;
-        drawn_.clear();
-        werase(stdscr);
+        clearScreen();
     }
     drawChangedCells();
     placeCursor();
-    wrefresh(stdscr);
+    send();
 }
 
 void FramePainter::repaint()
 {
     noticeShown_ = false;
-    drawn_.clear();
-    werase(stdscr);
-    clearok(curscr, TRUE);
     if (!fits()) {
         drawNotice();
         return;
     }
+    clearScreen();
     drawChangedCells();
     placeCursor();
-    wrefresh(stdscr);
+    send();
 }
 
 bool FramePainter::onFrame(int row, int column) const
@@ -100,57 +111,147 @@ bool FramePainter::fits() const
     return getmaxy(stdscr) >= frame_.rows && getmaxx(stdscr) >= frame_.columns;
 }
 
+// Through ncurses, which then holds a screen as blank as the terminal's, so
+// that it has nothing to redraw while it reads keys.
+void FramePainter::clearScreen()
+{
+    handOverToCurses();
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    wrefresh(stdscr);
+    writer_.forget();
+    writer_.setWidth(getmaxx(stdscr));
+    drawn_.assign(frame_.cells.size(), ScreenCell{' ', blankAttribute});
+}
+
 void FramePainter::drawNotice()
 {
     const std::string notice = "Kestrova needs a terminal of at least " + std::to_string(frame_.columns) + "x" +
                                std::to_string(frame_.rows) + "; this one is " + std::to_string(getmaxx(stdscr)) +
                                "x" + std::to_string(getmaxy(stdscr)) + ".";
+    writer_.showCursor(false);
+    handOverToCurses();
     werase(stdscr);
     mvwaddnstr(stdscr, 0, 0, notice.c_str(), getmaxx(stdscr));
-    if (cursorVisibility_ != 0)
-        curs_set(cursorVisibility_ = 0);
+    clearok(curscr, TRUE);
+    wrefresh(stdscr);
+    writer_.forget();
     noticeShown_ = true;
     drawn_.clear();
-    wrefresh(stdscr);
+}
+
+// ncurses draws as if the attributes were normal, as it left them.
+void FramePainter::handOverToCurses()
+{
+    writer_.resetLook();
+    send();
+}
+
+Look FramePainter::lookOf(ScreenCell cell) const
+{
+    const CursesColour colour = cursesColour(cell.attribute, depth_);
+    return {colour.foreground, colour.background, colour.bold, !unicode_ && narrowGlyph(cell.character).inverse};
 }
 
 void FramePainter::drawChangedCells()
 {
-    const bool everything = drawn_.size() != frame_.cells.size();
-    if (everything)
-        drawn_.assign(frame_.cells.size(), ScreenCell{});
-    std::vector<cchar_t> run;
+    std::vector<Run> runs;
     for (int row = 0; row < frame_.rows; ++row) {
         const std::size_t rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(frame_.columns);
-        int column = 0;
-        while (column < frame_.columns) {
-            auto changed = [&](int at) { return everything || frame_.cells[rowStart + at] != drawn_[rowStart + at]; };
-            if (!changed(column)) {
-                ++column;
+        for (int column = 0; column < frame_.columns; ++column) {
+            const ScreenCell cell = frame_.cells[rowStart + column];
+            if (cell == drawn_[rowStart + column])
                 continue;
-            }
-            const int runStart = column;
-            run.clear();
-            for (; column < frame_.columns && changed(column); ++column) {
-                const ScreenCell cell = frame_.cells[rowStart + column];
-                run.push_back(cursesCell(cell, depth_, unicode_, looks_[cell.attribute]));
-                drawn_[rowStart + column] = cell;
-            }
-            mvwadd_wchnstr(stdscr, row, runStart, run.data(), static_cast<int>(run.size()));
+            const Look look = lookOf(cell);
+            if (!runs.empty() && runs.back().row == row && runs.back().end == column && runs.back().look == look)
+                ++runs.back().end;
+            else
+                runs.push_back({row, column, column + 1, look});
+            drawn_[rowStart + column] = cell;
         }
     }
+    joinCloseRuns(runs);
+    // A colour change costs more than a cursor move: the runs in the look the
+    // terminal has go first, then each other look's runs together.
+    std::vector<bool> done(runs.size(), false);
+    for (std::size_t left = runs.size(); left > 0;) {
+        Look look = runs[static_cast<std::size_t>(std::find(done.begin(), done.end(), false) - done.begin())].look;
+        for (std::size_t at = 0; at < runs.size(); ++at) {
+            if (!done[at] && writer_.hasLook(runs[at].look)) {
+                look = runs[at].look;
+                break;
+            }
+        }
+        writer_.setLook(look);
+        for (std::size_t at = 0; at < runs.size(); ++at) {
+            if (done[at] || !(runs[at].look == look))
+                continue;
+            const Run& run = runs[at];
+            writer_.moveTo(run.row, run.start);
+            const std::size_t rowStart = static_cast<std::size_t>(run.row) * static_cast<std::size_t>(frame_.columns);
+            for (int column = run.start; column < run.end; ++column)
+                drawCell(frame_.cells[rowStart + column]);
+            done[at] = true;
+            --left;
+        }
+    }
+}
+
+void FramePainter::joinCloseRuns(std::vector<Run>& runs) const
+{
+    std::vector<Run> joined;
+    for (const Run& run : runs) {
+        if (!joined.empty()) {
+            Run& last = joined.back();
+            const std::size_t rowStart = static_cast<std::size_t>(run.row) * static_cast<std::size_t>(frame_.columns);
+            bool close = last.row == run.row && last.look == run.look && run.start - last.end <= longestGapRewritten;
+            for (int column = last.end; close && column < run.start; ++column)
+                close = lookOf(frame_.cells[rowStart + column]) == run.look;
+            if (close) {
+                last.end = run.end;
+                continue;
+            }
+        }
+        joined.push_back(run);
+    }
+    runs.swap(joined);
+}
+
+void FramePainter::drawCell(ScreenCell cell)
+{
+    if (unicode_) {
+        writer_.text(utf8(unicodeGlyph(cell.character)), 1);
+        return;
+    }
+    const NarrowGlyph glyph = narrowGlyph(cell.character);
+    if (glyph.lineDrawing)
+        writer_.lineDrawing(glyph.character);
+    else
+        writer_.text(std::string(1, glyph.character), 1);
 }
 
 void FramePainter::placeCursor()
 {
     const CursorState& cursor = frame_.cursor;
-    const int visibility = cursor.visible && onFrame(cursor.row, cursor.column) ? 1 : 0;
+    const bool visible = cursor.visible && onFrame(cursor.row, cursor.column);
     // A hidden cursor may stay wherever the last character left it.
-    leaveok(stdscr, visibility == 0);
-    if (visibility != 0)
-        wmove(stdscr, cursor.row, cursor.column);
-    if (visibility != cursorVisibility_)
-        curs_set(cursorVisibility_ = visibility);
+    if (visible)
+        writer_.moveTo(cursor.row, cursor.column);
+    writer_.showCursor(visible);
+}
+
+void FramePainter::send()
+{
+    const std::string bytes = writer_.take();
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t written = ::write(output_, bytes.data() + sent, bytes.size() - sent);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;  // the terminal has gone; reading keys notices it
+        sent += static_cast<std::size_t>(written);
+    }
 }
 
 }  // namespace kestrova::platform::ncurses

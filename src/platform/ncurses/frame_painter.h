@@ -1,25 +1,25 @@
 #pragma once
-// Draws the kit's frames on the current ncurses screen, from its top-left
-// corner. Only cells that changed are touched, so ncurses sends only those.
+// Draws the kit's frames on the terminal, from its top-left corner, writing
+// only the cells that changed straight to the terminal, one write a frame.
+// ncurses keeps the input and clears the screen; its own screen is left
+// untouched between clears so that reading keys never redraws over a frame.
 // While the terminal is smaller than the frame, a one-line notice takes the
 // screen's place; once it is large enough again, the frame comes back.
-#include <array>
 #include <vector>
 
+#include "platform/ncurses/terminal_writer.h"
 #include "platform/ncurses/vga_colours.h"
 #include "platform/terminal.h"
 
 namespace kestrova::platform::ncurses {
 
-// How one attribute is drawn: its colour pair and boldness.
-struct CellLook {
-    int pair = -1;  // -1: not worked out yet
-    bool bold = false;
-};
-
 class FramePainter {
 public:
-    FramePainter(ColourDepth depth, bool unicode);
+    FramePainter(ColourDepth depth, bool unicode, int outputDescriptor);
+    // Leaves the terminal's attributes normal.
+    ~FramePainter();
+    FramePainter(const FramePainter&) = delete;
+    FramePainter& operator=(const FramePainter&) = delete;
 
     void show(const ScreenFrame& frame);
     // Draws the last frame again in full (or the notice): after a size change,
@@ -31,19 +31,32 @@ public:
     bool onFrame(int row, int column) const;
 
 private:
+    // A run of changed cells on one row, all drawn with one look.
+    struct Run {
+        int row;
+        int start;
+        int end;
+        Look look;
+    };
+
     bool fits() const;
+    void handOverToCurses();
+    void clearScreen();
     void drawNotice();
     void drawChangedCells();
+    void joinCloseRuns(std::vector<Run>& runs) const;
+    void drawCell(ScreenCell cell);
     void placeCursor();
+    Look lookOf(ScreenCell cell) const;
+    void send();
 
     ColourDepth depth_;
     bool unicode_;
+    int output_;
+    TerminalWriter writer_;
     ScreenFrame frame_;
     std::vector<ScreenCell> drawn_;  // what the screen holds; empty: unknown
     bool noticeShown_ = false;
-    int cursorVisibility_ = -1;
-    // Each attribute's look, worked out once.
-    std::array<CellLook, 256> looks_{};
 };
 
 }  // namespace kestrova::platform::ncurses

@@ -86,7 +86,7 @@ TerminalStart NcursesTerminal::takeOver(const char* type, ColourDepth depth)
     if (!screen_)
         return TerminalStart::noTerminal;
 
-    painter_.emplace(depth, screen_->unicode());
+    painter_.emplace(depth, screen_->unicode(), tty_);
     keys_.emplace();
     mouse_ = mouseWanted(std::getenv("VMOUSE")) && startMouse();
     armInterruptRestore(tty_, savedModes, screen_->leavingSequences(mouse_));

@@ -1,0 +1,72 @@
+#pragma once
+// Builds the bytes that change what a terminal shows, from its terminfo
+// strings, keeping track of the terminal's cursor and attributes so that
+// nothing already in place is sent again.
+#include <array>
+#include <string>
+#include <utility>
+
+namespace kestrova::platform::ncurses {
+
+// How a VT100 line-drawing character is shown: from the terminal's
+// alternate character set, or as an ASCII stand-in where it has none.
+struct LineGlyph {
+    char character = '+';
+    bool alternate = false;
+};
+
+struct TerminalStrings {
+    std::string cup, hpa, cr, cub1, civis, cnorm, sgr0, bold, rev, smacs, rmacs, setaf, setab;
+    std::array<LineGlyph, 128> lineGlyphs{};  // by VT100 character
+};
+
+// The current ncurses screen's terminal's strings.
+TerminalStrings currentTerminalStrings();
+
+// How a run of cells is drawn: colours as terminal colour numbers.
+struct Look {
+    int foreground = -1;
+    int background = -1;
+    bool bold = false;
+    bool reverse = false;
+    bool operator==(const Look&) const = default;
+};
+
+class TerminalWriter {
+public:
+    explicit TerminalWriter(TerminalStrings strings) : strings_(std::move(strings)) {}
+
+    // Something else has drawn: the cursor and attributes are unknown.
+    void forget();
+    // The terminal's width: writing its last column leaves the cursor where
+    // terminals disagree.
+    void setWidth(int columns) { width_ = columns; }
+    void moveTo(int row, int column);
+    void setLook(const Look& look);
+    bool hasLook(const Look& look) const { return lookKnown_ && look_ == look; }
+    // Text of printable characters, one cell each, in UTF-8 or ASCII.
+    void text(const std::string& characters, int cells);
+    // A VT100 line-drawing character.
+    void lineDrawing(char character);
+    void showCursor(bool visible);
+    // Attributes back to normal, if they might not be.
+    void resetLook();
+
+    // The bytes built since the last call.
+    std::string take();
+
+private:
+    void alternateCharset(bool on);
+
+    TerminalStrings strings_;
+    std::string bytes_;
+    int row_ = -1;  // -1: unknown
+    int column_ = -1;
+    int width_ = 0;
+    bool lookKnown_ = false;
+    Look look_;
+    bool alternate_ = false;
+    int cursorVisible_ = 0;  // ncurses hides it when it starts
+};
+
+}  // namespace kestrova::platform::ncurses
