@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/box_goldens.h"
 #include "support/tmux_session.h"
 
 namespace kestrova::testing {
@@ -66,12 +67,7 @@ std::string paneText(const std::vector<PaneRow>& rows, int row, int column, int 
     return text;
 }
 
-struct Box {
-    std::vector<std::string> text;    // rows 8 to 15, columns 24 to 54
-    std::vector<std::string> colours;
-};
-
-void expectBox(const TmuxSession& session, const Box& box)
+void expectBox(const TmuxSession& session, const BoxGolden& box)
 {
     const std::vector<PaneRow> rows = session.cells();
     auto plainScreen = [](const std::string& letters) { return letters.find_first_not_of(". ") == std::string::npos; };
@@ -87,41 +83,19 @@ void expectBox(const TmuxSession& session, const Box& box)
     EXPECT_TRUE(plainScreen(colourLetters(rows, 16, 0, 80)));
 }
 
-const std::string cyan31(31, 'c');
-
 TEST(RealTerminalCheck, ErrorBoxThenQuestionBoxOnTheRealBackend)
 {
     ASSERT_TRUE(tmuxAvailable()) << "this test needs tmux";
     TmuxSession session(programCommand(KESTROVA_MESSAGE_BOX_CHECK, "TERM=xterm-256color LANG=C.UTF-8"));
 
     ASSERT_TRUE(session.waitForText("Error!"));
-    expectBox(session, {{
-                            "╔══════════ Error! ═══════════╗",
-                            "║                             ║",
-                            "║  No photos to extract!      ║",
-                            "║                             ║",
-                            "║           Ok  ▄             ║",
-                            "║          ▀▀▀▀▀▀             ║",
-                            "║                             ║",
-                            "╚═════════════════════════════╝",
-                        },
-                        {cyan31, cyan31, cyan31, cyan31, "ccccccccccggrgggccccccccccccccc", cyan31, cyan31, cyan31}});
+    expectBox(session, noPhotosErrorBox);
     // The text cursor on the hot letter of the focused button.
     EXPECT_EQ(session.query("#{cursor_flag} #{cursor_x},#{cursor_y}"), "1 36,12");
 
     session.sendKeys({"Enter"});
     ASSERT_TRUE(session.waitForText("Warning"));
-    expectBox(session, {{
-                            "╔══════════ Warning ══════════╗",
-                            "║                             ║",
-                            "║  Abandon changes made?      ║",
-                            "║                             ║",
-                            "║         Yes ▄    No ▄       ║",
-                            "║         ▀▀▀▀▀    ▀▀▀▀       ║",
-                            "║                             ║",
-                            "╚═════════════════════════════╝",
-                        },
-                        {cyan31, cyan31, cyan31, cyan31, "cccccccccgrgggccccgrggccccccccc", cyan31, cyan31, cyan31}});
+    expectBox(session, abandonQuestionBox);
     EXPECT_EQ(session.query("#{cursor_flag} #{cursor_x},#{cursor_y}"), "1 43,12");
 
     session.sendKeys({"y"});

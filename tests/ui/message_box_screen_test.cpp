@@ -5,6 +5,7 @@
 
 #include "kit/screen.h"
 #include "ui/message_boxes.h"
+#include "support/box_goldens.h"
 #include "ui_fixture.h"
 
 namespace kestrova::testing {
@@ -34,26 +35,12 @@ void expectGolden(const platform::ScreenFrame& frame, const Golden& golden)
     EXPECT_EQ(platform::rowText(frame, golden.top + static_cast<int>(golden.text.size())), std::string(80, ' '));
 }
 
-const std::string cyan31(31, 'c');
-
 TEST_F(UiTest, ErrorBoxWithATwentyOneCharacterMessage)
 {
     terminal.pressKey(keys::enter);
     ui::showErrorBox("No photos to %s!", "extract");
     const platform::ScreenFrame& shown = terminal.frameAtInput(0);
-    expectGolden(shown, {8,
-                         24,
-                         {
-                             "╔══════════ Error! ═══════════╗",
-                             "║                             ║",
-                             "║  No photos to extract!      ║",
-                             "║                             ║",
-                             "║           Ok  ▄             ║",
-                             "║          ▀▀▀▀▀▀             ║",
-                             "║                             ║",
-                             "╚═════════════════════════════╝",
-                         },
-                         {cyan31, cyan31, cyan31, cyan31, "ccccccccccggrgggccccccccccccccc", cyan31, cyan31, cyan31}});
+    expectGolden(shown, {8, 24, noPhotosErrorBox.text, noPhotosErrorBox.colours});
     // The cursor on the hot letter while the box runs, hidden again afterwards.
     EXPECT_TRUE(shown.cursor.visible);
     EXPECT_EQ(shown.cursor.row, 12);
@@ -68,19 +55,7 @@ TEST_F(UiTest, QuestionBoxWithFocusOnNo)
     terminal.pressKey(keys::esc);
     EXPECT_EQ(ui::askYesNo(1, "Abandon changes made?", " Warning "), 27);
     const platform::ScreenFrame& shown = terminal.frameAtInput(0);
-    expectGolden(shown, {8,
-                         24,
-                         {
-                             "╔══════════ Warning ══════════╗",
-                             "║                             ║",
-                             "║  Abandon changes made?      ║",
-                             "║                             ║",
-                             "║         Yes ▄    No ▄       ║",
-                             "║         ▀▀▀▀▀    ▀▀▀▀       ║",
-                             "║                             ║",
-                             "╚═════════════════════════════╝",
-                         },
-                         {cyan31, cyan31, cyan31, cyan31, "cccccccccgrgggccccgrggccccccccc", cyan31, cyan31, cyan31}});
+    expectGolden(shown, {8, 24, abandonQuestionBox.text, abandonQuestionBox.colours});
     EXPECT_EQ(shown.cursor.row, 12);
     EXPECT_EQ(shown.cursor.column, 43);
     EXPECT_TRUE(terminal.tones().empty());
