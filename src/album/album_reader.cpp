@@ -41,6 +41,25 @@ bool namesTheAlbum(FileHandle album, const std::string& path)
     return files.identityOfName(path, false) == albumIdentity || files.identityOfName(path, true) == albumIdentity;
 }
 
+// The finished photo takes its name. Whatever already has that name is
+// looked at only then (the usual case is a free name): a read-only file or a
+// folder is the user's to keep, as it always was, and so is the album itself.
+bool giveName(FileHandle album, const std::string& temporary, const std::string& target)
+{
+    platform::FileServices& files = fileServices();
+    switch (files.renameIfFree(temporary, target)) {
+    case platform::RenameOutcome::renamed:
+        return true;
+    case platform::RenameOutcome::failed:
+        return false;
+    case platform::RenameOutcome::nameTaken:
+        break;
+    }
+    if (namesTheAlbum(album, target) || files.mayNotReplace(target))
+        return false;
+    return files.rename(temporary, target) == 0;
+}
+
 }  // namespace
 
 AlbumEntry AlbumDirectory::entry(std::size_t index) const
@@ -109,9 +128,6 @@ int extractPhoto(FileHandle album, const AlbumEntry& entry, const std::string& d
     if (!isPlainFileName(name))
         return -1;
     const std::string target = joinPath(directory, name);
-    // A read-only file (or a folder) of that name is the user's to keep, as it always was.
-    if (namesTheAlbum(album, target) || files.mayNotReplace(target))
-        return -1;
 
     platform::HeapBlock buffer = acquireCopyBuffer();
     if (!buffer)
@@ -129,7 +145,7 @@ int extractPhoto(FileHandle album, const AlbumEntry& entry, const std::string& d
     if (copyIsSound(copy, entry)) {
         // A refused stamp does not fail the extraction.
         files.setStamp(output.get(), platform::DosStamp{entry.fileDate, entry.fileTime});
-        if (output.reset() == 0 && files.rename(temporary, target) == 0)
+        if (output.reset() == 0 && giveName(album, temporary, target))
             return 1;
     }
     output.reset();

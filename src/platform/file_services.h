@@ -31,6 +31,13 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// How a rename that must not replace anything went.
+enum class RenameOutcome {
+    renamed,
+    nameTaken,  // something has the new name; nothing was changed
+    failed,
+};
+
 class FileServices {
 public:
     virtual ~FileServices() = default;
@@ -58,6 +65,8 @@ public:
     virtual int remove(const std::string& path) = 0;
     // Put a file under a new name, replacing whatever file had it.
     virtual int rename(const std::string& from, const std::string& to) = 0;
+    // Put a file under a new name only if nothing has that name yet.
+    virtual RenameOutcome renameIfFree(const std::string& from, const std::string& to) = 0;
 
     // The absolute path of a name with its directory resolved; the last
     // component is kept as given. Empty when the directory does not exist.

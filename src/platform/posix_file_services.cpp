@@ -1,6 +1,7 @@
 // The file services on POSIX. Bytes pass unchanged; paths have no length limit.
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <random>
@@ -132,6 +133,23 @@ public:
             return -1;
         forgetTemporary(from);
         return 0;
+    }
+
+    RenameOutcome renameIfFree(const std::string& from, const std::string& to) override
+    {
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+            forgetTemporary(from);
+            return RenameOutcome::renamed;
+        }
+        if (errno == EEXIST)
+            return RenameOutcome::nameTaken;
+        if (errno != EINVAL && errno != ENOSYS)
+            return RenameOutcome::failed;
+        // A file system that cannot refuse by itself: asked first, then renamed.
+        struct stat info {};
+        if (::lstat(to.c_str(), &info) == 0)
+            return RenameOutcome::nameTaken;
+        return rename(from, to) == 0 ? RenameOutcome::renamed : RenameOutcome::failed;
     }
 
     std::optional<std::string> canonicalPath(const std::string& path) override

@@ -51,6 +51,10 @@ public:
     int truncate(platform::FileHandle handle, std::int64_t length) override { return real_.truncate(handle, length); }
     int remove(const std::string& path) override { return real_.remove(path); }
     int rename(const std::string& from, const std::string& to) override { return real_.rename(from, to); }
+    platform::RenameOutcome renameIfFree(const std::string& from, const std::string& to) override
+    {
+        return real_.renameIfFree(from, to);
+    }
     std::optional<std::string> canonicalPath(const std::string& path) override { return real_.canonicalPath(path); }
     std::optional<std::string> currentDirectory() override { return real_.currentDirectory(); }
     std::optional<platform::DosStamp> getStamp(platform::FileHandle handle) override { return real_.getStamp(handle); }

@@ -88,6 +88,11 @@ int FaultyFileServices::rename(const std::string& from, const std::string& to)
     return strikes() ? -1 : real_.rename(from, to);
 }
 
+platform::RenameOutcome FaultyFileServices::renameIfFree(const std::string& from, const std::string& to)
+{
+    return strikes() ? platform::RenameOutcome::failed : real_.renameIfFree(from, to);
+}
+
 std::optional<std::string> FaultyFileServices::canonicalPath(const std::string& path)
 {
     return strikes() ? std::nullopt : real_.canonicalPath(path);
