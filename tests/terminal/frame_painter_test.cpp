@@ -1,13 +1,17 @@
 // What the backend sends for a frame: everything the first time, then only
-// the cells that changed.
+// the cells that changed; before the ncurses screen opens, and after.
+#include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include <unistd.h>
 
 #include "platform/ncurses/curses_screen.h"
 #include "platform/ncurses/frame_painter.h"
+#include "platform/ncurses/terminfo_entry.h"
 #include "support/scratch_dir.h"
 
 namespace kestrova::platform::ncurses {
@@ -42,15 +46,26 @@ protected:
         output_ = ::open(sent_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         screen_ = CursesScreen::open("xterm-256color", input_, output_);
         ASSERT_TRUE(screen_);
+        pacer_.emplace(output_, std::chrono::milliseconds(0));
         frame_.cells.assign(25 * 80, ScreenCell{' ', 0x17});
     }
     void TearDown() override
     {
+        pacer_.reset();
         screen_.reset();
         ::close(input_);
         ::close(output_);
         ::unsetenv("LINES");
         ::unsetenv("COLUMNS");
+    }
+
+    // A painter on the fixture's 80x25 terminal, through ncurses' screen or on its own.
+    std::unique_ptr<FramePainter> painter(ColourDepth depth, bool curses = true)
+    {
+        auto made = std::make_unique<FramePainter>(depth, true, *pacer_, 25, 80);
+        if (curses)
+            made->adoptCurses();
+        return made;
     }
 
     // The bytes sent since the last call.
@@ -68,33 +83,34 @@ protected:
     int input_ = -1;
     int output_ = -1;
     std::unique_ptr<CursesScreen> screen_;
+    std::optional<FramePacer> pacer_;
     ScreenFrame frame_;
     std::size_t seen_ = 0;
 };
 
 TEST_F(FramePainterOutput, OnlyChangedCellsAreSent)
 {
-    FramePainter painter(ColourDepth::cube, true, output_);
+    auto painter = this->painter(ColourDepth::cube);
     frame_.cells[0] = {'K', 0x1F};
-    painter.show(frame_);
+    painter->show(frame_);
     EXPECT_NE(newlySent().find('K'), std::string::npos);
 
-    painter.show(frame_);
+    painter->show(frame_);
     EXPECT_EQ(newlySent(), "");
 
     frame_.cells[10 * 80 + 40] = {'X', 0x17};
-    painter.show(frame_);
+    painter->show(frame_);
     // A cursor move, colours and the one character.
     EXPECT_EQ(charactersIn(newlySent()), "X");
 }
 
 TEST_F(FramePainterOutput, ARepaintSendsTheWholeFrameAgain)
 {
-    FramePainter painter(ColourDepth::cube, true, output_);
+    auto painter = this->painter(ColourDepth::cube);
     frame_.cells[24 * 80 + 79] = {'Z', 0x4F};
-    painter.show(frame_);
+    painter->show(frame_);
     newlySent();
-    painter.repaint();
+    painter->repaint();
     const std::string repainted = newlySent();
     EXPECT_NE(repainted.find("\033[H\033[2J"), std::string::npos) << "no clear";
     EXPECT_NE(repainted.find('Z'), std::string::npos);
@@ -103,8 +119,8 @@ TEST_F(FramePainterOutput, ARepaintSendsTheWholeFrameAgain)
 TEST_F(FramePainterOutput, LeavingSetsTheAttributesBackOnce)
 {
     {
-        FramePainter painter(ColourDepth::cube, true, output_);
-        painter.show(frame_);
+        auto painter = this->painter(ColourDepth::cube);
+        painter->show(frame_);
         newlySent();
     }
     EXPECT_EQ(newlySent(), "\033(B\033[m");
@@ -112,13 +128,13 @@ TEST_F(FramePainterOutput, LeavingSetsTheAttributesBackOnce)
 
 TEST_F(FramePainterOutput, DroppingBoldStartsFromNormalAttributes)
 {
-    FramePainter painter(ColourDepth::eight, true, output_);
-    painter.show(frame_);
+    auto painter = this->painter(ColourDepth::eight);
+    painter->show(frame_);
     frame_.cells[0] = {'B', 0x1F};
-    painter.show(frame_);
+    painter->show(frame_);
     newlySent();
     frame_.cells[0] = {'n', 0x17};
-    painter.show(frame_);
+    painter->show(frame_);
     EXPECT_EQ(newlySent(), "\033(B\033[m\033[37;44m\rn");
 }
 
@@ -143,15 +159,15 @@ class FrameChangeBytes : public FramePainterOutput, public ::testing::WithParamI
 TEST_P(FrameChangeBytes, SendOnlyWhatTheTerminalLacks)
 {
     const FrameChange& change = GetParam();
-    FramePainter painter(change.depth, true, output_);
-    painter.show(frame_);
+    auto painter = this->painter(change.depth);
+    painter->show(frame_);
     newlySent();
     for (const PlacedCell& placed : change.cells)
         frame_.cells[static_cast<std::size_t>(placed.row * 80 + placed.column)] = placed.cell;
     frame_.cursor = change.cursor;
-    painter.show(frame_);
+    painter->show(frame_);
     EXPECT_EQ(newlySent(), change.sent);
-    painter.show(frame_);
+    painter->show(frame_);
     EXPECT_EQ(newlySent(), "") << "sent again";
 }
 
@@ -179,6 +195,52 @@ INSTANTIATE_TEST_SUITE_P(
         FrameChange{"BrightInBoldOnEightColours", ColourDepth::eight, {{0, 0, {'B', 0x1F}}, {0, 5, {'n', 0x17}}},
                     hidden, "\033[1;6Hn\033[1m\rB"}),
     [](const ::testing::TestParamInfo<FrameChange>& info) { return std::string(info.param.name); });
+
+// Before the ncurses screen opens the painter clears the screen itself, as
+// ncurses would: in the blank colours, and with spaces where the terminal's
+// clear would leave its own background (no bce).
+struct OwnClearCase {
+    const char* type;
+    bool fillsWithSpaces;
+};
+
+class OwnClear : public ::testing::TestWithParam<OwnClearCase> {};
+
+TEST_P(OwnClear, ClearsInTheBlankColours)
+{
+    kestrova::testing::ScratchDir folder;
+    const std::string sentPath = folder.file("sent");
+    const int output = ::open(sentPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::string clearSequence;
+    {
+        const std::unique_ptr<TerminfoEntry> entry = TerminfoEntry::load(GetParam().type, output);
+        ASSERT_TRUE(entry);
+        clearSequence = terminfoString("clear");
+        FramePacer pacer(output, std::chrono::milliseconds(0));
+        FramePainter painter(ColourDepth::cube, true, pacer, 25, 80);
+        ScreenFrame frame;
+        frame.cells.assign(25 * 80, ScreenCell{' ', 0x07});
+        frame.cells[0] = {'K', 0x07};
+        painter.show(frame);
+    }
+    ::close(output);
+    const kestrova::testing::Bytes bytes = kestrova::testing::readFile(sentPath);
+    const std::string sent(bytes.begin(), bytes.end());
+    // Light grey on black, then the clear, then the one cell that is not blank.
+    const std::size_t clear = sent.find(clearSequence);
+    ASSERT_NE(clear, std::string::npos) << sent;
+    EXPECT_EQ(sent.find("\033[38;5;145;48;5;16m"), clear - std::string("\033[38;5;145;48;5;16m").size()) << sent;
+    const std::string characters = charactersIn(sent);
+    EXPECT_EQ(std::count(characters.begin(), characters.end(), ' '), GetParam().fillsWithSpaces ? 25 * 80 - 1 : 0)
+        << sent;
+    EXPECT_NE(sent.find('K'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalTypes, OwnClear,
+                         ::testing::Values(OwnClearCase{"xterm-256color", false}, OwnClearCase{"tmux-256color", true}),
+                         [](const ::testing::TestParamInfo<OwnClearCase>& info) {
+                             return std::string(info.param.fillsWithSpaces ? "NoBce" : "Bce");
+                         });
 
 }  // namespace
 }  // namespace kestrova::platform::ncurses

@@ -255,6 +255,31 @@ TEST(RealTerminalSignals, SigintSigtermAndSighupGiveTheTerminalBack)
     }
 }
 
+// Until the program first waits for input, the backend draws on its own,
+// without the ncurses screen that reads keys.
+TEST(RealTerminalBeforeInput, AFrameShowsWithoutAnyReadAndASignalGivesTheTerminalBack)
+{
+    ASSERT_TRUE(tmuxAvailable()) << "these tests need tmux";
+    TmuxSession session(probeCommand(std::string(plainTerminal) + " KESTROVA_PROBE_MODE=draw-only"));
+    ASSERT_TRUE(session.waitForText("Kestrova terminal probe"));
+    EXPECT_EQ(session.line(12), "mouse: yes");
+    EXPECT_EQ(cellAt(session.cells(), 24, 79).character, U'Z');
+    EXPECT_EQ(session.query("#{alternate_on} #{cursor_flag}"), "1 0");
+    ::kill(std::stoi(session.line(13).substr(5)), SIGTERM);
+    EXPECT_TRUE(session.waitForText("ended " + std::to_string(128 + SIGTERM)));
+    EXPECT_EQ(session.modes(), untouchedModes);
+}
+
+TEST(RealTerminalBeforeInput, KeysTypedBeforeTheFirstReadAreReadAfterwards)
+{
+    ASSERT_TRUE(tmuxAvailable()) << "these tests need tmux";
+    TmuxSession session(probeCommand(std::string(plainTerminal) + " KESTROVA_PROBE_MODE=read-late"));
+    ASSERT_TRUE(session.waitForText("Kestrova terminal probe"));
+    session.sendKeys({"a", "Up"});
+    EXPECT_TRUE(session.waitUntil([&] { return session.line(10) == "events: 2"; }));
+    EXPECT_EQ(session.line(11), "last: key -72");
+}
+
 TEST(RealTerminalSize, ASmallTerminalShowsANoticeUntilItIsLargeEnough)
 {
     ASSERT_TRUE(tmuxAvailable()) << "these tests need tmux";

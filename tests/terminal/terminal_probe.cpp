@@ -2,12 +2,18 @@
 // click it reads, for the tests that run it in tmux. Alt+X ends it; it then
 // gives the terminal back, says "stopped" on standard output and waits for
 // a line, so the test can look at the terminal's modes while it still runs.
+// KESTROVA_PROBE_MODE=draw-only: it draws and never reads (until a signal
+// ends it); read-late: it waits 300 ms after drawing before it first reads.
 // Exit status: 0 after Alt+X, 2 no terminal, 3 no colours. When refused it
 // writes nothing to the terminal, notes the refusal in the file named by its
 // argument, if any, and also waits for a line.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/ncurses/ncurses_terminal.h"
@@ -104,6 +110,14 @@ int main(int argumentCount, char** arguments)
     }
     ScreenFrame frame = knownFrame(terminal->hasMouse());
     terminal->present(frame);
+    const char* mode = std::getenv("KESTROVA_PROBE_MODE");
+    if (mode && std::strcmp(mode, "draw-only") == 0) {
+        for (;;)
+            ::pause();
+    }
+    // Slept through to the end: the backend's frame timer may interrupt a sleep.
+    if (mode && std::strcmp(mode, "read-late") == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     for (int count = 1;; ++count) {
         const InputEvent event = terminal->readInput();
         if (event.kind == InputKind::key && event.key == kestrova::platform::keys::altLetter('X'))

@@ -1,9 +1,6 @@
 #include "platform/ncurses/curses_screen.h"
 
-#include <clocale>
 #include <cstring>
-#include <langinfo.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "platform/ncurses/key_reader.h"
@@ -46,10 +43,7 @@ std::string withoutPadding(const char* sequence)
 std::unique_ptr<CursesScreen> CursesScreen::open(const char* type, int inputDescriptor, int outputDescriptor)
 {
     std::unique_ptr<CursesScreen> opened(new CursesScreen);
-    opened->savedLocale_ = std::setlocale(LC_CTYPE, nullptr);
-    std::setlocale(LC_CTYPE, "");
-    opened->unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    opened->outputDescriptor_ = outputDescriptor;
+    opened->locale_.emplace();
     opened->input_ = openStream(inputDescriptor, "r");
     opened->output_ = openStream(outputDescriptor, "w");
     if (opened->input_ && opened->output_)
@@ -81,10 +75,15 @@ CursesScreen::~CursesScreen()
         std::fclose(input_);
     if (output_)
         std::fclose(output_);
-    std::setlocale(LC_CTYPE, savedLocale_.c_str());
 }
 
-std::string CursesScreen::leavingSequences(bool mouse) const
+void CursesScreen::followSize(int rows, int columns)
+{
+    if (rows != getmaxy(stdscr) || columns != getmaxx(stdscr))
+        resize_term(rows, columns);
+}
+
+std::string leavingSequences(bool mouse)
 {
     std::string sequences;
     auto add = [&](const char* name) {
@@ -105,15 +104,12 @@ std::string CursesScreen::leavingSequences(bool mouse) const
     return sequences;
 }
 
-bool CursesScreen::followTerminalSize()
+std::string bellSequence()
 {
-    winsize size{};
-    if (::ioctl(outputDescriptor_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
-        return false;
-    if (size.ws_row == getmaxy(stdscr) && size.ws_col == getmaxx(stdscr))
-        return false;
-    resize_term(size.ws_row, size.ws_col);
-    return true;
+    const char* bell = terminfoString("bel");
+    if (!bell)
+        bell = terminfoString("flash");
+    return bell ? withoutPadding(bell) : std::string("\a");
 }
 
 const char* terminfoString(const char* name)

@@ -2,11 +2,14 @@
 // One ncurses screen on a terminal's descriptors, set up for the kit: keys
 // unbuffered, unechoed and decoded, a short Esc delay, colours on, the cursor
 // hidden. It is the current screen while it lives; destroying it gives the
-// terminal back (alternate screen left, modes, colours and cursor reset,
-// mouse reporting off) and the locale as it was.
+// terminal back (alternate screen left, the modes ncurses found, colours and
+// cursor reset, mouse reporting off) and the locale as it was.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/ncurses/character_locale.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -21,26 +24,29 @@ public:
     CursesScreen& operator=(const CursesScreen&) = delete;
 
     // Whether the locale's characters are UTF-8, so glyphs can go as Unicode.
-    bool unicode() const { return unicode_; }
-    // The sequences that leave the modes this screen set, for a signal
-    // handler, which cannot call ncurses.
-    std::string leavingSequences(bool mouse) const;
-    // Takes up a size change that ncurses has not seen yet; true if the size changed.
-    bool followTerminalSize();
+    bool unicode() const { return locale_->unicode(); }
+    // Takes up a size that ncurses has not seen yet.
+    void followSize(int rows, int columns);
 
 private:
     CursesScreen() = default;
 
-    std::string savedLocale_;
-    bool unicode_ = false;
-    int outputDescriptor_ = -1;
+    std::optional<CharacterLocale> locale_;
     std::FILE* input_ = nullptr;
     std::FILE* output_ = nullptr;
     ::screen* screen_ = nullptr;
 };
 
-// A string capability of the current screen's terminal; nullptr when its
-// entry has none.
+// A string capability of the current terminfo entry; nullptr when it has none.
 const char* terminfoString(const char* name);
+
+// The sequences that leave the modes the kit's screens set (attributes,
+// colours, keypad, cursor, alternate screen, and mouse reports if asked
+// for), from the current terminfo entry: for whoever gives the terminal back
+// without ncurses, a signal handler among them.
+std::string leavingSequences(bool mouse);
+
+// What rings the terminal's bell (or flashes it, if it has no bell).
+std::string bellSequence();
 
 }  // namespace kestrova::platform::ncurses

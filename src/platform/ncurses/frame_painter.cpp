@@ -1,10 +1,8 @@
 #include "platform/ncurses/frame_painter.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
 #include <string>
-#include <unistd.h>
 
 #include "platform/ncurses/cp437_glyphs.h"
 
@@ -48,11 +46,22 @@ constexpr int longestGapRewritten = 3;
 
 }  // namespace
 
-FramePainter::FramePainter(ColourDepth depth, bool unicode, int outputDescriptor)
-    : depth_(depth), unicode_(unicode), output_(outputDescriptor), writer_(currentTerminalStrings())
+FramePainter::FramePainter(ColourDepth depth, bool unicode, FramePacer& output, int rows, int columns)
+    : depth_(depth),
+      unicode_(unicode),
+      output_(output),
+      rows_(rows),
+      columns_(columns),
+      writer_(currentTerminalStrings())
 {
     frame_.cells.assign(static_cast<std::size_t>(frame_.rows) * static_cast<std::size_t>(frame_.columns),
                         ScreenCell{});
+}
+
+void FramePainter::adoptCurses()
+{
+    curses_ = true;
+    writer_.forgetCursor();
     // ncurses clears the screen and shows the notice in the blank colours.
     const CursesColour colour = cursesColour(blankAttribute, depth_);
     int pair = std::max(alloc_pair(colour.foreground, colour.background), 0);
@@ -62,9 +71,17 @@ FramePainter::FramePainter(ColourDepth depth, bool unicode, int outputDescriptor
     wbkgrndset(stdscr, &blank);
 }
 
+// The reset goes out with whatever the owner sends next.
 FramePainter::~FramePainter()
 {
-    handOverToCurses();
+    writer_.resetLook();
+    send();
+}
+
+void FramePainter::setTerminalSize(int rows, int columns)
+{
+    rows_ = rows;
+    columns_ = columns;
 }
 
 void FramePainter::show(const ScreenFrame& frame)
@@ -108,43 +125,74 @@ bool FramePainter::onFrame(int row, int column) const
 
 bool FramePainter::fits() const
 {
-    return getmaxy(stdscr) >= frame_.rows && getmaxx(stdscr) >= frame_.columns;
+    return rows_ >= frame_.rows && columns_ >= frame_.columns;
 }
 
-// Through ncurses, which then holds a screen as blank as the terminal's, so
-// that it has nothing to redraw while it reads keys.
+// Through ncurses, once it has a screen, which then holds a screen as blank
+// as the terminal's, so that it has nothing to redraw while it reads keys.
 void FramePainter::clearScreen()
 {
-    handOverToCurses();
-    werase(stdscr);
-    clearok(curscr, TRUE);
-    wrefresh(stdscr);
-    writer_.forget();
-    writer_.setWidth(getmaxx(stdscr));
+    if (curses_) {
+        handOverToCurses();
+        werase(stdscr);
+        clearok(curscr, TRUE);
+        wrefresh(stdscr);
+        writer_.forget();
+    } else {
+        clearOwnScreen();
+    }
+    writer_.setWidth(columns_);
     drawn_.assign(frame_.cells.size(), ScreenCell{' ', blankAttribute});
+}
+
+// As ncurses would clear it: in the blank colours, with spaces where the
+// terminal's clear would leave its own background.
+void FramePainter::clearOwnScreen()
+{
+    writer_.setWidth(columns_);
+    writer_.setLook(lookOf({' ', blankAttribute}));
+    writer_.clearScreen();
+    if (!writer_.clearsInLookColours()) {
+        for (int row = 0; row < rows_; ++row) {
+            // Never the bottom-right cell: some terminals scroll after it.
+            const int width = row == rows_ - 1 ? columns_ - 1 : columns_;
+            writer_.moveTo(row, 0);
+            writer_.text(std::string(static_cast<std::size_t>(std::max(width, 0)), ' '), width);
+        }
+    }
 }
 
 void FramePainter::drawNotice()
 {
     const std::string notice = "Kestrova needs a terminal of at least " + std::to_string(frame_.columns) + "x" +
-                               std::to_string(frame_.rows) + "; this one is " + std::to_string(getmaxx(stdscr)) +
-                               "x" + std::to_string(getmaxy(stdscr)) + ".";
+                               std::to_string(frame_.rows) + "; this one is " + std::to_string(columns_) + "x" +
+                               std::to_string(rows_) + ".";
     writer_.showCursor(false);
-    handOverToCurses();
-    werase(stdscr);
-    mvwaddnstr(stdscr, 0, 0, notice.c_str(), getmaxx(stdscr));
-    clearok(curscr, TRUE);
-    wrefresh(stdscr);
-    writer_.forget();
+    if (curses_) {
+        handOverToCurses();
+        werase(stdscr);
+        mvwaddnstr(stdscr, 0, 0, notice.c_str(), getmaxx(stdscr));
+        clearok(curscr, TRUE);
+        wrefresh(stdscr);
+        writer_.forget();
+    } else {
+        clearOwnScreen();
+        const std::string shown = notice.substr(0, static_cast<std::size_t>(std::max(columns_, 0)));
+        writer_.moveTo(0, 0);
+        writer_.text(shown, static_cast<int>(shown.size()));
+        send();
+    }
     noticeShown_ = true;
     drawn_.clear();
 }
 
-// ncurses draws as if the attributes were normal, as it left them.
+// ncurses draws as if the attributes were normal, as it left them, and only
+// after everything sent before it.
 void FramePainter::handOverToCurses()
 {
     writer_.resetLook();
     send();
+    output_.flush();
 }
 
 Look FramePainter::lookOf(ScreenCell cell) const
@@ -243,15 +291,8 @@ void FramePainter::placeCursor()
 void FramePainter::send()
 {
     const std::string bytes = writer_.take();
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t written = ::write(output_, bytes.data() + sent, bytes.size() - sent);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;  // the terminal has gone; reading keys notices it
-        sent += static_cast<std::size_t>(written);
-    }
+    if (!bytes.empty())
+        output_.send(bytes);
 }
 
 }  // namespace kestrova::platform::ncurses

@@ -1,12 +1,14 @@
 #pragma once
-// Draws the kit's frames on the terminal, from its top-left corner, writing
-// only the cells that changed straight to the terminal, one write a frame.
-// ncurses keeps the input and clears the screen; its own screen is left
-// untouched between clears so that reading keys never redraws over a frame.
-// While the terminal is smaller than the frame, a one-line notice takes the
-// screen's place; once it is large enough again, the frame comes back.
+// Draws the kit's frames on the terminal, from its top-left corner, sending
+// only the cells that changed, through the pacer. Until an ncurses screen is
+// open the painter clears the screen itself; from then on ncurses clears it,
+// and its own screen is left untouched between clears so that reading keys
+// never redraws over a frame. While the terminal is smaller than the frame,
+// a one-line notice takes the screen's place; once it is large enough again,
+// the frame comes back.
 #include <vector>
 
+#include "platform/ncurses/frame_pacer.h"
 #include "platform/ncurses/terminal_writer.h"
 #include "platform/ncurses/vga_colours.h"
 #include "platform/terminal.h"
@@ -15,11 +17,19 @@ namespace kestrova::platform::ncurses {
 
 class FramePainter {
 public:
-    FramePainter(ColourDepth depth, bool unicode, int outputDescriptor);
-    // Leaves the terminal's attributes normal.
+    // The terminal's strings come from the current terminfo entry.
+    FramePainter(ColourDepth depth, bool unicode, FramePacer& output, int rows, int columns);
+    // Leaves the terminal's attributes normal (sent, not yet flushed).
     ~FramePainter();
     FramePainter(const FramePainter&) = delete;
     FramePainter& operator=(const FramePainter&) = delete;
+
+    // An ncurses screen is open on the terminal now, and clears it from here on.
+    void adoptCurses();
+    // The terminal's size; repaint() shows the frame at a new size.
+    void setTerminalSize(int rows, int columns);
+    int terminalRows() const { return rows_; }
+    int terminalColumns() const { return columns_; }
 
     void show(const ScreenFrame& frame);
     // Draws the last frame again in full (or the notice): after a size change,
@@ -42,6 +52,7 @@ private:
     bool fits() const;
     void handOverToCurses();
     void clearScreen();
+    void clearOwnScreen();
     void drawNotice();
     void drawChangedCells();
     void joinCloseRuns(std::vector<Run>& runs) const;
@@ -52,7 +63,10 @@ private:
 
     ColourDepth depth_;
     bool unicode_;
-    int output_;
+    FramePacer& output_;
+    int rows_;
+    int columns_;
+    bool curses_ = false;
     TerminalWriter writer_;
     ScreenFrame frame_;
     std::vector<ScreenCell> drawn_;  // what the screen holds; empty: unknown

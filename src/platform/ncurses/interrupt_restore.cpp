@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/interrupts.h"
+#include "platform/ncurses/frame_pacer.h"
 
 namespace kestrova::platform::ncurses {
 namespace {
@@ -16,6 +17,8 @@ std::size_t restoreLength = 0;
 
 void restoreTerminal()
 {
+    // No frame held back may land on the screen the user gets back.
+    FramePacer::silence();
     std::size_t written = 0;
     while (written < restoreLength) {
         const ssize_t count = ::write(restoreDescriptor, restoreSequences + written, restoreLength - written);

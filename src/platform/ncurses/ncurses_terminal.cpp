@@ -5,19 +5,21 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <string>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "platform/interrupts.h"
+#include "platform/ncurses/character_locale.h"
 #include "platform/ncurses/curses_screen.h"
+#include "platform/ncurses/frame_pacer.h"
 #include "platform/ncurses/frame_painter.h"
 #include "platform/ncurses/interrupt_restore.h"
 #include "platform/ncurses/key_reader.h"
-#include "platform/ncurses/terminal_type.h"
+#include "platform/ncurses/terminfo_entry.h"
 #include "platform/ncurses/vga_colours.h"
 #include "platform/pc_keys.h"
-
-#include <curses.h>
 
 namespace kestrova::platform {
 namespace ncurses {
@@ -28,6 +30,26 @@ bool mouseWanted(const char* vmouse)
 }
 
 namespace {
+
+// The modes the kit's ncurses screen sets (cbreak, noecho, nonl, no flush on
+// interrupt), set before it opens: keys typed meanwhile wait unechoed.
+termios keyModes(const termios& saved)
+{
+    termios modes = saved;
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    modes.c_lflag |= NOFLSH;
+    modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
+
+std::string capabilityText(const char* name)
+{
+    const char* text = terminfoString(name);
+    return text ? text : "";
+}
 
 class NcursesTerminal final : public Terminal {
 public:
@@ -41,11 +63,19 @@ public:
     void tone(int frequencyHz, int clockTicks) override;
 
 private:
-    TerminalStart takeOver(const char* type, ColourDepth depth);
+    TerminalStart takeOver(ColourDepth depth);
+    bool startInput();
+    bool followTerminalSize();
+    std::optional<winsize> terminalSize() const;
 
+    std::string type_;
     int tty_ = -1;
-    std::unique_ptr<CursesScreen> screen_;
+    termios savedModes_{};
+    std::unique_ptr<TerminfoEntry> entry_;
+    std::optional<CharacterLocale> locale_;
+    std::optional<FramePacer> pacer_;
     std::optional<FramePainter> painter_;
+    std::unique_ptr<CursesScreen> screen_;
     std::optional<KeyReader> keys_;
     bool mouse_ = false;
     ScreenFrame lastFrame_;  // also kept while stopped, to show on start
@@ -53,7 +83,7 @@ private:
 
 TerminalStart NcursesTerminal::start()
 {
-    if (screen_)
+    if (painter_)
         return TerminalStart::ready;
     const char* type = std::getenv("TERM");
     if (!type || *type == '\0')
@@ -61,71 +91,142 @@ TerminalStart NcursesTerminal::start()
     tty_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty_ < 0)
         return TerminalStart::noTerminal;
+    type_ = type;
 
     // Asked of the terminfo database first: refusing must not send anything.
     TerminalStart result = TerminalStart::noTerminal;
-    if (std::optional<int> colours = terminalColours(type, tty_)) {
-        std::optional<ColourDepth> depth = colourDepth(*colours);
-        result = depth ? takeOver(type, *depth) : TerminalStart::noColour;
+    entry_ = TerminfoEntry::load(type, tty_);
+    if (entry_) {
+        const std::optional<ColourDepth> depth = colourDepth(entry_->colours());
+        // Without cursor addressing ncurses could not drive it either.
+        if (!depth)
+            result = TerminalStart::noColour;
+        else if (terminfoString("cup"))
+            result = takeOver(*depth);
     }
-    if (result != TerminalStart::ready) {
+    if (result != TerminalStart::ready && tty_ >= 0) {
+        entry_.reset();
         ::close(tty_);
         tty_ = -1;
     }
     return result;
 }
 
-TerminalStart NcursesTerminal::takeOver(const char* type, ColourDepth depth)
+TerminalStart NcursesTerminal::takeOver(ColourDepth depth)
 {
-    termios savedModes{};
-    if (::tcgetattr(tty_, &savedModes) != 0)
+    if (::tcgetattr(tty_, &savedModes_) != 0)
         return TerminalStart::noTerminal;
-    // Before the screen opens, so that ncurses leaves these signals to us.
+    // Before any ncurses screen opens, so that ncurses leaves these signals to us.
     installInterruptHandlers();
-    screen_ = CursesScreen::open(type, tty_, tty_);
-    if (!screen_)
-        return TerminalStart::noTerminal;
+    locale_.emplace();
+    pacer_.emplace(tty_, frameInterval);
+    const std::optional<winsize> size = terminalSize();
+    painter_.emplace(depth, locale_->unicode(), *pacer_, size ? size->ws_row : entry_->rows(),
+                     size ? size->ws_col : entry_->columns());
+    armInterruptRestore(tty_, savedModes_, leavingSequences(false));
+    const termios modes = keyModes(savedModes_);
+    ::tcsetattr(tty_, TCSADRAIN, &modes);
+    // As ncurses starts a screen: the alternate screen, no insert mode, no cursor.
+    pacer_->send(capabilityText("smcup") + capabilityText("rmir") + capabilityText("civis"));
 
-    painter_.emplace(depth, screen_->unicode(), tty_);
-    keys_.emplace();
-    mouse_ = mouseWanted(std::getenv("VMOUSE")) && startMouse();
-    armInterruptRestore(tty_, savedModes, screen_->leavingSequences(mouse_));
+    const bool mouseAllowed = mouseWanted(std::getenv("VMOUSE"));
+    mouse_ = mouseAllowed && entry_->reportsMouse();
+    // Only ncurses knows whether a mouse server answers on this type.
+    if (mouseAllowed && !entry_->reportsMouse() && !startInput()) {
+        stop();
+        return TerminalStart::noTerminal;
+    }
     painter_->repaint();
     painter_->show(lastFrame_);
     return TerminalStart::ready;
 }
 
+// The ncurses screen, with keys, clicks and its own clearing, in place of the
+// painter's: what was held back is drawn again in full after ncurses' clear.
+bool NcursesTerminal::startInput()
+{
+    pacer_->drop();
+    screen_ = CursesScreen::open(type_.c_str(), tty_, tty_);
+    if (!screen_)
+        return false;
+    painter_->adoptCurses();
+    keys_.emplace();
+    mouse_ = mouseWanted(std::getenv("VMOUSE")) && startMouse();
+    armInterruptRestore(tty_, savedModes_, leavingSequences(mouse_));
+    painter_->repaint();
+    return true;
+}
+
 void NcursesTerminal::stop()
 {
-    if (!screen_)
+    if (!painter_)
         return;
     disarmInterruptRestore();
     keys_.reset();
+    // Nothing held back is worth showing now: the screen is being left.
+    pacer_->drop();
     painter_.reset();
-    screen_.reset();
+    if (screen_) {
+        pacer_->flush();
+        screen_.reset();
+    } else {
+        pacer_->send(leavingSequences(false));
+        pacer_->flush();
+    }
+    pacer_.reset();
+    ::tcsetattr(tty_, TCSADRAIN, &savedModes_);
+    locale_.reset();
+    entry_.reset();
     ::close(tty_);
     tty_ = -1;
     mouse_ = false;
 }
 
+std::optional<winsize> NcursesTerminal::terminalSize() const
+{
+    winsize size{};
+    if (::ioctl(tty_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+        return std::nullopt;
+    return size;
+}
+
+bool NcursesTerminal::followTerminalSize()
+{
+    const std::optional<winsize> size = terminalSize();
+    if (!size || (size->ws_row == painter_->terminalRows() && size->ws_col == painter_->terminalColumns()))
+        return false;
+    painter_->setTerminalSize(size->ws_row, size->ws_col);
+    if (screen_)
+        screen_->followSize(size->ws_row, size->ws_col);
+    return true;
+}
+
 void NcursesTerminal::present(const ScreenFrame& frame)
 {
     lastFrame_ = frame;
-    if (!screen_)
+    if (!painter_)
         return;
-    if (screen_->followTerminalSize())
+    if (followTerminalSize())
         painter_->repaint();
     painter_->show(frame);
 }
 
 InputEvent NcursesTerminal::readInput()
 {
-    if (!screen_)
+    if (!painter_)
         return {InputKind::key, keys::esc, 0, 0};
+    if (!screen_ && !startInput()) {
+        // No screen to read keys with: end as a hang-up does.
+        ::raise(SIGHUP);
+        return {InputKind::key, keys::esc, 0, 0};
+    }
     for (;;) {
+        // Whatever the user is asked must be on the screen first.
+        pacer_->flush();
         const ReadResult read = keys_->next();
         switch (read.kind) {
         case ReadKind::resized:
+            followTerminalSize();
             painter_->repaint();
             break;
         case ReadKind::ended:
@@ -146,8 +247,10 @@ InputEvent NcursesTerminal::readInput()
 
 void NcursesTerminal::tone(int, int)
 {
-    if (screen_)
-        beep();
+    if (!painter_)
+        return;
+    pacer_->send(bellSequence());
+    pacer_->flush();
 }
 
 }  // namespace

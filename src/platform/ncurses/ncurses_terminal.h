@@ -5,6 +5,11 @@
 // reports unless VMOUSE is exactly "NO". SIGINT, SIGTERM and SIGHUP give the
 // terminal back as well. Before start() and after stop() it draws nothing
 // and reads Esc.
+//
+// It draws from the terminfo entry alone, and opens the ncurses screen that
+// reads keys and clicks only when the program first waits for input: a run
+// that never asks the user anything (an extraction) does not pay for it.
+// Frames go out through a pacer, at most one write per frame interval.
 #include <memory>
 
 #include "platform/terminal.h"

@@ -39,7 +39,7 @@ TerminalStrings currentTerminalStrings()
     TerminalStrings strings{capability("cup"),   capability("hpa"),   capability("cr"),   capability("cub1"),
                             capability("civis"), capability("cnorm"), capability("sgr0"), capability("bold"),
                             capability("rev"),   capability("smacs"), capability("rmacs"), capability("setaf"),
-                            capability("setab"), {}};
+                            capability("setab"), capability("clear"), tigetflag("bce") > 0, {}};
     // The ASCII stand-ins that ncurses uses, then the terminal's own glyphs.
     const std::string_view standIns = "l+m+k+j+u+t+v+w+q-x|n+o~s_`+a:f'g#~o,<+>.v-^h#i#0#p-r-y<z>{*|!}f";
     for (std::size_t at = 0; at + 1 < standIns.size(); at += 2)
@@ -150,6 +150,17 @@ void TerminalWriter::showCursor(bool visible)
         return;
     bytes_ += visible ? strings_.cnorm : strings_.civis;
     cursorVisible_ = wanted;
+}
+
+void TerminalWriter::clearScreen()
+{
+    if (strings_.clear.empty()) {
+        moveTo(0, 0);
+        return;
+    }
+    bytes_ += strings_.clear;
+    row_ = 0;
+    column_ = 0;
 }
 
 void TerminalWriter::resetLook()

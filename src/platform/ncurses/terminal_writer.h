@@ -16,11 +16,12 @@ struct LineGlyph {
 };
 
 struct TerminalStrings {
-    std::string cup, hpa, cr, cub1, civis, cnorm, sgr0, bold, rev, smacs, rmacs, setaf, setab;
+    std::string cup, hpa, cr, cub1, civis, cnorm, sgr0, bold, rev, smacs, rmacs, setaf, setab, clear;
+    bool backColourErase = false;             // bce: clearing fills with the current background
     std::array<LineGlyph, 128> lineGlyphs{};  // by VT100 character
 };
 
-// The current ncurses screen's terminal's strings.
+// The strings of the current terminfo entry (setupterm's or an ncurses screen's).
 TerminalStrings currentTerminalStrings();
 
 // How a run of cells is drawn: colours as terminal colour numbers.
@@ -38,6 +39,8 @@ public:
 
     // Something else has drawn: the cursor and attributes are unknown.
     void forget();
+    // A new ncurses screen has hidden the cursor, whatever was sent before.
+    void forgetCursor() { cursorVisible_ = 0; }
     // The terminal's width: writing its last column leaves the cursor where
     // terminals disagree.
     void setWidth(int columns) { width_ = columns; }
@@ -49,6 +52,10 @@ public:
     // A VT100 line-drawing character.
     void lineDrawing(char character);
     void showCursor(bool visible);
+    // Clears the whole screen and homes the cursor.
+    void clearScreen();
+    // Whether a clear leaves the cells in the current look's background.
+    bool clearsInLookColours() const { return strings_.backColourErase && !strings_.clear.empty(); }
     // Attributes back to normal, if they might not be.
     void resetLook();
 

@@ -1,0 +1,54 @@
+#pragma once
+// Sends what the painter builds to the terminal, at most one write per
+// interval. A run that changes the screen faster than anyone can see (a
+// progress window a photo, each up for a fraction of a millisecond) costs
+// one write per interval instead of one per change; what was held back goes
+// out when the interval is over (a SIGALRM timer), when the program waits for
+// input, or is dropped when the terminal is given back. One pacer at a time.
+#include <chrono>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace kestrova::platform::ncurses {
+
+// About one frame of a 60 Hz display.
+inline constexpr std::chrono::milliseconds frameInterval{16};
+
+class FramePacer {
+public:
+    // A zero interval sends everything at once and leaves SIGALRM alone.
+    FramePacer(int descriptor, std::chrono::milliseconds interval);
+    ~FramePacer();
+    FramePacer(const FramePacer&) = delete;
+    FramePacer& operator=(const FramePacer&) = delete;
+
+    // Sends the bytes now, if nothing was sent within the interval, or
+    // holds them back until it is over.
+    void send(std::string_view bytes);
+    // Sends what is held back, now.
+    void flush();
+    // Forgets what is held back.
+    void drop();
+
+    // For a signal handler that is about to give the terminal back: nothing
+    // held back may be written after its own bytes. Async-signal-safe.
+    static void silence();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void writeHeld();  // with SIGALRM blocked, or from its handler
+    void arm(Clock::duration delay);
+    void disarm();
+    static void onAlarm(int);
+
+    int descriptor_;
+    std::chrono::milliseconds interval_;
+    std::vector<char> held_;
+    std::size_t heldLength_ = 0;
+    Clock::time_point lastSent_{};
+    bool armed_ = false;
+};
+
+}  // namespace kestrova::platform::ncurses
