@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "album/pending_photo.h"
 #include "album/photo_copy.h"
 #include "album/record_io.h"
 
@@ -28,36 +29,6 @@ bool entryMatchesFile(FileHandle album, const AlbumEntry& entry)
 bool copyIsSound(const CopyResult& copy, const AlbumEntry& entry)
 {
     return copy.copied == entry.dataSize && copy.checksum == entry.checksum;
-}
-
-// A stored name may never replace the album being read, whether the name is
-// the album itself or a link to it.
-bool namesTheAlbum(FileHandle album, const std::string& path)
-{
-    platform::FileServices& files = fileServices();
-    const std::optional<platform::FileIdentity> albumIdentity = files.identityOf(album);
-    if (!albumIdentity)
-        return true;
-    return files.identityOfName(path, false) == albumIdentity || files.identityOfName(path, true) == albumIdentity;
-}
-
-// The finished photo takes its name. Whatever already has that name is
-// looked at only then (the usual case is a free name): a read-only file or a
-// folder is the user's to keep, as it always was, and so is the album itself.
-bool giveName(FileHandle album, const std::string& temporary, const std::string& target)
-{
-    platform::FileServices& files = fileServices();
-    switch (files.renameIfFree(temporary, target)) {
-    case platform::RenameOutcome::renamed:
-        return true;
-    case platform::RenameOutcome::failed:
-        return false;
-    case platform::RenameOutcome::nameTaken:
-        break;
-    }
-    if (namesTheAlbum(album, target) || files.mayNotReplace(target))
-        return false;
-    return files.rename(temporary, target) == 0;
 }
 
 }  // namespace
@@ -132,25 +103,16 @@ int extractPhoto(FileHandle album, const AlbumEntry& entry, const std::string& d
     platform::HeapBlock buffer = acquireCopyBuffer();
     if (!buffer)
         return -1;
-    // The photo is written under a hidden name and takes its own name only
-    // when it is complete and verified, so a failure never harms a file that
-    // already had that name.
-    std::string temporary;
-    FileHolder output(files.createTemporary(directory, temporary));
+    PendingPhoto output(directory);
     if (!output.isOpen())
         return -1;
-    const CopyResult copy = copySummed(album, output.get(), entry.dataSize, buffer);
+    const CopyResult copy = copySummed(album, output.handle(), entry.dataSize, buffer);
     buffer.reset();
-
-    if (copyIsSound(copy, entry)) {
-        // A refused stamp does not fail the extraction.
-        files.setStamp(output.get(), platform::DosStamp{entry.fileDate, entry.fileTime});
-        if (output.reset() == 0 && giveName(album, temporary, target))
-            return 1;
-    }
-    output.reset();
-    files.remove(temporary);
-    return -1;
+    if (!copyIsSound(copy, entry))
+        return -1;
+    // A refused stamp does not fail the extraction.
+    files.setStamp(output.handle(), platform::DosStamp{entry.fileDate, entry.fileTime});
+    return output.publish(album, target) ? 1 : -1;
 }
 
 int verifyPhoto(FileHandle album, const AlbumEntry& entry)

@@ -34,13 +34,15 @@ public:
     TextCursor& cursor() { return cursor_; }
     const TextCursor& cursor() const { return cursor_; }
 
-    platform::ScreenFrame frame() const;
+    // The cells and the cursor as the terminal takes them; valid until the next change.
+    const platform::ScreenFrame& frame() const;
 
 private:
     int rows_ = 0;
     int columns_ = 0;
-    std::vector<platform::ScreenCell> cells_;
     TextCursor cursor_;
+    // The cells live in the frame itself, so that showing the screen copies nothing.
+    mutable platform::ScreenFrame frame_;
 };
 
 }  // namespace kestrova::kit

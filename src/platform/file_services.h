@@ -47,6 +47,15 @@ public:
     // Create a fresh file with a hidden unique name inside directory
     // (exclusively, never through a link); its name goes to pathOut.
     virtual FileHandle createTemporary(const std::string& directory, std::string& pathOut) = 0;
+    // Create a fresh file inside directory that has no name yet, so that
+    // nothing of it is left if the program ends before it gets one; -1 where
+    // the file system cannot (createTemporary is the way there).
+    virtual FileHandle createUnnamed(const std::string& directory) = 0;
+    // Give a file from createUnnamed a name, only if nothing has it yet.
+    virtual RenameOutcome nameUnnamed(FileHandle handle, const std::string& path) = 0;
+    // Give a file from createUnnamed a hidden unique name inside directory,
+    // as createTemporary would; its name goes to pathOut. 0, or -1.
+    virtual int nameUnnamedTemporary(FileHandle handle, const std::string& directory, std::string& pathOut) = 0;
     virtual FileHandle openReadOnly(const std::string& path) = 0;
     virtual FileHandle openReadWrite(const std::string& path) = 0;
     virtual int close(FileHandle handle) = 0;

@@ -58,6 +58,21 @@ FileIdentity identityFromStat(const struct stat& info)
     return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+// Where the caller may not link a descriptor by itself (AT_EMPTY_PATH needs
+// a capability on many kernels), /proc/self/fd names it instead.
+bool procDescriptorsAvailable()
+{
+    static const bool available = ::access("/proc/self/fd", X_OK) == 0;
+    return available;
+}
+
+RenameOutcome linkOutcome(int result)
+{
+    if (result == 0)
+        return RenameOutcome::renamed;
+    return errno == EEXIST ? RenameOutcome::nameTaken : RenameOutcome::failed;
+}
+
 class PosixFileServices final : public FileServices {
 public:
     FileHandle createFile(const std::string& path) override
@@ -77,6 +92,45 @@ public:
             }
             if (errno != EEXIST)
                 return -1;
+        }
+        return -1;
+    }
+
+    FileHandle createUnnamed(const std::string& directory) override
+    {
+        if (!procDescriptorsAvailable())
+            return -1;
+        return openFile(directory.empty() ? "." : directory, O_TMPFILE | O_RDWR);
+    }
+
+    RenameOutcome nameUnnamed(FileHandle handle, const std::string& path) override
+    {
+        static bool emptyPathRefused = false;
+        if (!emptyPathRefused) {
+            if (::linkat(handle, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0)
+                return RenameOutcome::renamed;
+            if (errno != ENOENT && errno != EPERM)
+                return linkOutcome(-1);
+            emptyPathRefused = true;
+        }
+        const std::string descriptorPath = "/proc/self/fd/" + std::to_string(handle);
+        return linkOutcome(::linkat(AT_FDCWD, descriptorPath.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW));
+    }
+
+    int nameUnnamedTemporary(FileHandle handle, const std::string& directory, std::string& pathOut) override
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string path = joinDirectory(directory, hiddenTemporaryName());
+            switch (nameUnnamed(handle, path)) {
+            case RenameOutcome::renamed:
+                registerTemporary(path);
+                pathOut = path;
+                return 0;
+            case RenameOutcome::nameTaken:
+                break;
+            case RenameOutcome::failed:
+                return -1;
+            }
         }
         return -1;
     }

@@ -11,6 +11,7 @@
 #include "platform/dos_stamp.h"
 #include "support/album_bytes.h"
 #include "support/child_process.h"
+#include "support/counting_file_services.h"
 #include "support/open_descriptors.h"
 #include "support/scratch_dir.h"
 
@@ -469,6 +470,32 @@ TEST_F(AlbumReader, SuccessReplacesAnOlderFileWholeAndNeverWritesThroughALink)
     EXPECT_FALSE(fs::is_symlink(target + "/THREE.GIF"));
     EXPECT_EQ(readFile(target + "/THREE.GIF"), photos[2].data);
     EXPECT_EQ(readFile(folder.file("victim")), textBytes("not to be touched"));
+}
+
+// Until a photo is whole and verified it has no name in the folder: a kill
+// at any moment leaves neither a part of it nor a temporary.
+TEST_F(AlbumReader, APhotoHasNoNameUntilItIsWhole)
+{
+    const std::vector<CraftedPhoto> photos = threePhotos();
+    const int album = openCrafted(craftAlbum(photos));
+    CountingFileServices counting;
+    std::vector<std::vector<std::string>> seen;
+    counting.beforeEachWrite([&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(target))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        seen.push_back(names);
+    });
+    {
+        platform::ScopedFileServices servicesInPlace(counting);
+        EXPECT_EQ(extractAll(album, target), (std::vector<int>{1, 1, 1}));
+    }
+    closeAlbum(album);
+    ASSERT_EQ(seen.size(), 4u) << "one write for each short photo, two for the long one";
+    const std::vector<std::vector<std::string>> expected = {
+        {}, {"ONE.GIF"}, {"ONE.GIF"}, {"ONE.GIF", "TWO.GIF"}};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(AlbumReader, OutputThatCannotBeMadeLeavesNothing)

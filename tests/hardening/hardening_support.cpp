@@ -73,20 +73,50 @@ bool holdsExactly(const std::string& path, const std::vector<std::uint8_t>& byte
     return in.eof() && at == bytes.size();
 }
 
-bool waitForGrowingTemporary(const std::string& folder, std::int64_t pastLength,
-                             const std::vector<std::string>& leftovers, double secondsAllowed)
+namespace {
+
+bool temporaryPastLength(const std::string& folder, std::int64_t pastLength, const std::vector<std::string>& leftovers)
+{
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".kestrova-", 0) != 0 || std::find(leftovers.begin(), leftovers.end(), name) != leftovers.end())
+            continue;
+        const std::uintmax_t size = fs::file_size(entry.path(), ignored);
+        if (!ignored && static_cast<std::int64_t>(size) > pastLength)
+            return true;
+    }
+    return false;
+}
+
+// An unnamed file shows in /proc as a name in its folder followed by " (deleted)".
+bool unnamedPastLength(pid_t program, const std::string& folder, std::int64_t pastLength)
+{
+    std::error_code ignored;
+    const std::string descriptors = "/proc/" + std::to_string(program) + "/fd";
+    const std::string inFolder = fs::weakly_canonical(folder, ignored).string() + "/";
+    const std::string deleted = " (deleted)";
+    for (const fs::directory_entry& entry : fs::directory_iterator(descriptors, ignored)) {
+        const std::string target = fs::read_symlink(entry.path(), ignored).string();
+        if (ignored || target.rfind(inFolder, 0) != 0 || target.size() < deleted.size() ||
+            target.compare(target.size() - deleted.size(), deleted.size(), deleted) != 0)
+            continue;
+        const std::uintmax_t size = fs::file_size(entry.path(), ignored);
+        if (!ignored && static_cast<std::int64_t>(size) > pastLength)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool waitForCopyUnderWay(pid_t program, const std::string& folder, std::int64_t pastLength,
+                         const std::vector<std::string>& leftovers, double secondsAllowed)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(secondsAllowed);
     while (std::chrono::steady_clock::now() < deadline) {
-        std::error_code ignored;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind(".kestrova-", 0) != 0 || std::find(leftovers.begin(), leftovers.end(), name) != leftovers.end())
-                continue;
-            const std::uintmax_t size = fs::file_size(entry.path(), ignored);
-            if (!ignored && static_cast<std::int64_t>(size) > pastLength)
-                return true;
-        }
+        if (temporaryPastLength(folder, pastLength, leftovers) || unnamedPastLength(program, folder, pastLength))
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;

@@ -32,11 +32,12 @@ std::vector<std::uint8_t> fileStart(const std::string& path, std::size_t count);
 // fast for a file of megabytes in a sanitized build as it can be.
 bool holdsExactly(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
-// Polls folder about every millisecond until one of the programs' hidden
-// temporaries, other than the leftovers named, has grown past pastLength
-// bytes, so that the program is known to be in the middle of a copy; false
-// when secondsAllowed ran out.
-bool waitForGrowingTemporary(const std::string& folder, std::int64_t pastLength,
-                             const std::vector<std::string>& leftovers = {}, double secondsAllowed = 20);
+// Polls about every millisecond until a file that the program (process
+// program) is writing in folder has grown past pastLength bytes, so that it
+// is known to be in the middle of a copy: one of its hidden temporaries,
+// other than the leftovers named, or a file it holds open that has no name
+// yet. False when secondsAllowed ran out.
+bool waitForCopyUnderWay(pid_t program, const std::string& folder, std::int64_t pastLength,
+                         const std::vector<std::string>& leftovers = {}, double secondsAllowed = 20);
 
 }  // namespace kestrova::testing

@@ -128,7 +128,7 @@ TEST_P(InterruptedRun, GivesTheTerminalBackLeavesNoTemporaryAndKeepsTheOlderFile
         session.sendKeys({"trip", "Tab", "Space", "Tab", "Space", "Tab", "Space", "M-b"});
     }
     // Past the entry (or, extracting, past nothing): photo bytes are being copied.
-    ASSERT_TRUE(waitForGrowingTemporary(folder.path(), build ? 256 : 0)) << "no copy was seen under way";
+    ASSERT_TRUE(waitForCopyUnderWay(running, folder.path(), build ? 256 : 0)) << "no copy was seen under way";
     ASSERT_EQ(::kill(running, GetParam().signal), 0);
 
     EXPECT_TRUE(session.waitForText("ended " + std::to_string(128 + GetParam().signal)))

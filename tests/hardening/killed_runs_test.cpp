@@ -2,7 +2,9 @@
 // and extract, several times over: the album is the old one or the new one
 // whole, never a damaged one; a photo is the old file or the new one whole;
 // and the hidden temporaries such a kill leaves behind are never taken for
-// an album or a photo by kestrova afterwards.
+// an album or a photo by kestrova afterwards. (A photo being extracted has no
+// name at all until it is whole, where the file system allows: a kill then
+// leaves nothing of it.)
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,8 +30,8 @@ using Clock = std::chrono::steady_clock;
 const std::vector<std::string> photoNames = {"A.GIF", "B.GIF", "C.GIF", "D.GIF", "E.GIF"};
 constexpr std::size_t photoLength = 4 * mebibyte;
 constexpr int runs = 10;
-// The first runs are killed when a temporary is known to be mid-copy, so that
-// some are surely left behind; the others after a random delay.
+// The first runs are killed when a copy is known to be under way, so that
+// some temporaries are surely left behind; the others after a random delay.
 constexpr int midCopyRuns = 3;
 
 constexpr std::time_t photoTime = 1700000000;  // 2023-11-14
@@ -50,7 +52,7 @@ void runAndKill(const std::vector<std::string>& arguments, const ScratchDir& fol
     const std::vector<std::string> leftovers = temporaryFiles(folder.names());
     RunningCommand command(arguments, folder.path());
     if (run < midCopyRuns) {
-        EXPECT_TRUE(waitForGrowingTemporary(folder.path(), midCopyLength, leftovers))
+        EXPECT_TRUE(waitForCopyUnderWay(command.pid(), folder.path(), midCopyLength, leftovers))
             << "run " << run << ": no copy was seen under way";
     } else {
         const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(wholeRun * 5 / 4).count();
@@ -86,7 +88,7 @@ bool isTheAlbum(const std::string& path, Bytes expected)
 // and lists only the real photos.
 void expectLeftoversIgnored(const ScratchDir& folder, const std::vector<std::string>& albumPhotos)
 {
-    ASSERT_FALSE(temporaryFiles(folder.names()).empty()) << "no kill left a temporary behind";
+    ASSERT_FALSE(temporaryFiles(folder.names()).empty()) << "no temporary was left behind";
 
     const ProgramOutcome listed = runHeadlessProgram(folder.path(), {"build"}, {platform::keys::esc});
     ASSERT_TRUE(listed.exited) << "killed by signal " << listed.status;
@@ -181,6 +183,10 @@ TEST_F(KilledRuns, AnExtractionLeavesEachOlderPhotoAsItWasOrReplacedWhole)
         expectOnlyTemporariesBeside(folder, expected, run);
     }
 
+    // Where a kill left no temporary (the photos had no name yet), one that a
+    // kill between naming and replacing would leave stands in for it.
+    if (temporaryFiles(folder.names()).empty())
+        writeFile(folder.file(".kestrova-0123456789.part"), photos[0].data);
     expectLeftoversIgnored(folder, photoNames);
 }
 

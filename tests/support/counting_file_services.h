@@ -1,7 +1,9 @@
 #pragma once
 // A file-service layer over the real one that records every read and write
-// (which handle, how many bytes asked), to see how the store cuts its copies.
+// (which handle, how many bytes asked), to see how the store cuts its copies,
+// and can look around before each write.
 #include <cstddef>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,8 @@ public:
     {
         return select(transfers, handle, true);
     }
+    // Called before every write.
+    void beforeEachWrite(std::function<void()> look) { beforeWrite_ = std::move(look); }
     static std::vector<std::size_t> sizesOffHandle(const std::vector<Transfer>& transfers,
                                                    platform::FileHandle handle)
     {
@@ -42,6 +46,8 @@ public:
     long write(platform::FileHandle handle, const void* buffer, std::size_t count) override
     {
         writes_.emplace_back(handle, count);
+        if (beforeWrite_)
+            beforeWrite_();
         return real_.write(handle, buffer, count);
     }
     std::int64_t seek(platform::FileHandle handle, std::int64_t offset, platform::SeekOrigin origin) override
@@ -54,6 +60,18 @@ public:
     platform::RenameOutcome renameIfFree(const std::string& from, const std::string& to) override
     {
         return real_.renameIfFree(from, to);
+    }
+    platform::FileHandle createUnnamed(const std::string& directory) override
+    {
+        return real_.createUnnamed(directory);
+    }
+    platform::RenameOutcome nameUnnamed(platform::FileHandle handle, const std::string& path) override
+    {
+        return real_.nameUnnamed(handle, path);
+    }
+    int nameUnnamedTemporary(platform::FileHandle handle, const std::string& directory, std::string& pathOut) override
+    {
+        return real_.nameUnnamedTemporary(handle, directory, pathOut);
     }
     std::optional<std::string> canonicalPath(const std::string& path) override { return real_.canonicalPath(path); }
     std::optional<std::string> currentDirectory() override { return real_.currentDirectory(); }
@@ -91,6 +109,7 @@ private:
     platform::FileServices& real_ = platform::posixFileServices();
     std::vector<Transfer> reads_;
     std::vector<Transfer> writes_;
+    std::function<void()> beforeWrite_;
 };
 
 }  // namespace kestrova::testing

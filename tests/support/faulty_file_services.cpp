@@ -88,6 +88,22 @@ int FaultyFileServices::rename(const std::string& from, const std::string& to)
     return strikes() ? -1 : real_.rename(from, to);
 }
 
+platform::FileHandle FaultyFileServices::createUnnamed(const std::string& directory)
+{
+    return strikes() ? -1 : real_.createUnnamed(directory);
+}
+
+platform::RenameOutcome FaultyFileServices::nameUnnamed(platform::FileHandle handle, const std::string& path)
+{
+    return strikes() ? platform::RenameOutcome::failed : real_.nameUnnamed(handle, path);
+}
+
+int FaultyFileServices::nameUnnamedTemporary(platform::FileHandle handle, const std::string& directory,
+                                             std::string& pathOut)
+{
+    return strikes() ? -1 : real_.nameUnnamedTemporary(handle, directory, pathOut);
+}
+
 platform::RenameOutcome FaultyFileServices::renameIfFree(const std::string& from, const std::string& to)
 {
     return strikes() ? platform::RenameOutcome::failed : real_.renameIfFree(from, to);

@@ -35,6 +35,9 @@ public:
     void reserve(platform::FileHandle handle, std::int64_t offset, std::int64_t length) override;
     int remove(const std::string& path) override;
     int rename(const std::string& from, const std::string& to) override;
+    platform::FileHandle createUnnamed(const std::string& directory) override;
+    platform::RenameOutcome nameUnnamed(platform::FileHandle handle, const std::string& path) override;
+    int nameUnnamedTemporary(platform::FileHandle handle, const std::string& directory, std::string& pathOut) override;
     platform::RenameOutcome renameIfFree(const std::string& from, const std::string& to) override;
     std::optional<std::string> canonicalPath(const std::string& path) override;
     std::optional<std::string> currentDirectory() override;

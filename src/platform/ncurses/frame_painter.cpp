@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "platform/ncurses/cp437_glyphs.h"
@@ -203,9 +204,14 @@ Look FramePainter::lookOf(ScreenCell cell) const
 
 void FramePainter::drawChangedCells()
 {
+    static_assert(sizeof(ScreenCell) == 2, "cells compare as bytes");
     std::vector<Run> runs;
     for (int row = 0; row < frame_.rows; ++row) {
         const std::size_t rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(frame_.columns);
+        // Most rows of most frames are as they were.
+        if (std::memcmp(frame_.cells.data() + rowStart, drawn_.data() + rowStart,
+                        static_cast<std::size_t>(frame_.columns) * sizeof(ScreenCell)) == 0)
+            continue;
         for (int column = 0; column < frame_.columns; ++column) {
             const ScreenCell cell = frame_.cells[rowStart + column];
             if (cell == drawn_[rowStart + column])

@@ -32,6 +32,8 @@ public:
     int terminalColumns() const { return columns_; }
 
     void show(const ScreenFrame& frame);
+    // The frame last shown (or to be shown once the terminal is large enough).
+    const ScreenFrame& frame() const { return frame_; }
     // Draws the last frame again in full (or the notice): after a size change,
     // or whenever what the terminal shows cannot be trusted.
     void repaint();

@@ -78,7 +78,7 @@ private:
     std::unique_ptr<CursesScreen> screen_;
     std::optional<KeyReader> keys_;
     bool mouse_ = false;
-    ScreenFrame lastFrame_;  // also kept while stopped, to show on start
+    ScreenFrame lastFrame_;  // kept while stopped, to show on start
 };
 
 TerminalStart NcursesTerminal::start()
@@ -165,6 +165,7 @@ void NcursesTerminal::stop()
     keys_.reset();
     // Nothing held back is worth showing now: the screen is being left.
     pacer_->drop();
+    lastFrame_ = painter_->frame();
     painter_.reset();
     if (screen_) {
         pacer_->flush();
@@ -203,9 +204,10 @@ bool NcursesTerminal::followTerminalSize()
 
 void NcursesTerminal::present(const ScreenFrame& frame)
 {
-    lastFrame_ = frame;
-    if (!painter_)
+    if (!painter_) {
+        lastFrame_ = frame;
         return;
+    }
     if (followTerminalSize())
         painter_->repaint();
     painter_->show(frame);
