@@ -53,6 +53,15 @@ void putBack(const Window& window)
 
 int frameWidth(const Window& window) { return window.frame == FrameStyle::none ? 0 : 1; }
 
+// A cell at a place inside the window's frame; anything else is left alone.
+void putInside(const Window& window, int row, int column, platform::ScreenCell cell)
+{
+    const int inset = frameWidth(window);
+    if (row < inset || row >= window.place.rows - inset || column < inset || column >= window.place.columns - inset)
+        return;
+    detail::state().screen.put(window.place.top + row, window.place.left + column, cell);
+}
+
 }  // namespace
 
 WindowHandle openWindow(WindowPlace place, ColourSet colours, FrameStyle frame)
@@ -105,7 +114,7 @@ void clearWindow()
     const int inset = frameWidth(window);
     for (int row = inset; row < window.place.rows - inset; ++row) {
         for (int column = inset; column < window.place.columns - inset; ++column)
-            writeCell(row, column, ' ', window.colours.text);
+            putInside(window, row, column, {' ', window.colours.text});
     }
 }
 
@@ -117,17 +126,14 @@ void placeCursor(int row, int column)
 
 void writeCell(int row, int column, std::uint8_t character, std::uint8_t attribute)
 {
-    const Window& window = detail::activeWindowRecord();
-    const int inset = frameWidth(window);
-    if (row < inset || row >= window.place.rows - inset || column < inset || column >= window.place.columns - inset)
-        return;
-    detail::state().screen.put(window.place.top + row, window.place.left + column, {character, attribute});
+    putInside(detail::activeWindowRecord(), row, column, {character, attribute});
 }
 
 void writeText(int row, int column, std::string_view text, std::uint8_t attribute)
 {
+    const Window& window = detail::activeWindowRecord();
     for (const char character : text)
-        writeCell(row, column++, static_cast<std::uint8_t>(character), attribute);
+        putInside(window, row, column++, {static_cast<std::uint8_t>(character), attribute});
 }
 
 }  // namespace kestrova::kit

@@ -83,7 +83,8 @@ FramePacer::~FramePacer()
 void FramePacer::send(std::string_view bytes)
 {
     const bool paced = interval_.count() > 0;
-    AlarmBlock block(paced);
+    // Only an armed timer can run the handler meanwhile.
+    AlarmBlock block(paced && armed_);
     if (held_.size() < heldLength_ + bytes.size())
         held_.resize(heldLength_ + bytes.size());
     std::memcpy(held_.data() + heldLength_, bytes.data(), bytes.size());
@@ -103,7 +104,7 @@ void FramePacer::send(std::string_view bytes)
 
 void FramePacer::flush()
 {
-    AlarmBlock block(interval_.count() > 0);
+    AlarmBlock block(interval_.count() > 0 && armed_);
     disarm();
     if (heldLength_ > 0)
         writeHeld();
@@ -111,7 +112,7 @@ void FramePacer::flush()
 
 void FramePacer::drop()
 {
-    AlarmBlock block(interval_.count() > 0);
+    AlarmBlock block(interval_.count() > 0 && armed_);
     disarm();
     heldLength_ = 0;
 }

@@ -48,7 +48,7 @@ private:
     std::vector<char> held_;
     std::size_t heldLength_ = 0;
     Clock::time_point lastSent_{};
-    bool armed_ = false;
+    volatile bool armed_ = false;  // also cleared by the handler
 };
 
 }  // namespace kestrova::platform::ncurses

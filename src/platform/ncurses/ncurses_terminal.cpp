@@ -175,7 +175,9 @@ void NcursesTerminal::stop()
         pacer_->flush();
     }
     pacer_.reset();
-    ::tcsetattr(tty_, TCSADRAIN, &savedModes_);
+    // At once: Linux has processed the output already when it was written,
+    // and the program need not wait for the terminal to read it.
+    ::tcsetattr(tty_, TCSANOW, &savedModes_);
     locale_.reset();
     entry_.reset();
     ::close(tty_);
