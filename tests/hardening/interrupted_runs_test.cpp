@@ -2,6 +2,8 @@
 // 80x25 while it is in the middle of copying a photo, in both modes: the
 // terminal is given back, no hidden temporary is left, the file of the same
 // name that was there before is untouched, and the shell sees the signal.
+// And Ctrl+Z in the middle of an extraction: the shell has the terminal
+// while the program is stopped, and the run goes on to its end after fg.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -146,6 +148,38 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRun,
                                            InterruptCase{Mode::build, SIGINT}, InterruptCase{Mode::build, SIGTERM},
                                            InterruptCase{Mode::build, SIGHUP}),
                          [](const auto& info) { return caseName(info.param); });
+
+// The state letter of /proc/<pid>/stat: T while stopped.
+char processState(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
+}
+
+TEST_F(InterruptedRun, StoppedMidExtractionTheShellHasTheTerminalUntilTheRunGoesOn)
+{
+    writeSparseAlbum(folder.file("BIG.ALB"), "BIG.GIF", extractedPhotoLength);
+    TmuxSession session("cd '" + folder.path() + "' && exec bash --norc --noprofile -i");
+    const pid_t shell = std::stoi(session.query("#{pane_pid}"));
+    session.sendKeys({"env " + std::string(terminalSetting) + " '" + program + "'; echo ended $?", "Enter"});
+    pid_t running = -1;
+    ASSERT_TRUE(session.waitUntil([&] { return (running = programStartedBy(shell)) > 0; }))
+        << "kestrova did not start";
+    ASSERT_TRUE(waitForCopyUnderWay(running, folder.path(), 0)) << "no copy was seen under way";
+
+    session.sendKeys({"C-z"});
+    ASSERT_TRUE(session.waitUntil([&] { return processState(running) == 'T'; })) << "kestrova did not stop";
+    EXPECT_TRUE(session.waitUntil([&] { return session.modes() == untouchedModes; })) << session.modes();
+
+    session.sendKeys({"fg", "Enter"});
+    EXPECT_TRUE(session.waitForText("Thank you for supporting Brimwell Software, Inc."))
+        << ::testing::PrintToString(session.lines());
+    EXPECT_EQ(session.modes(), untouchedModes);
+    EXPECT_EQ(fileSize(folder.file("BIG.GIF")), extractedPhotoLength);
+}
 
 }  // namespace
 }  // namespace kestrova::testing

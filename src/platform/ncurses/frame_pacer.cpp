@@ -58,12 +58,13 @@ FramePacer::FramePacer(int descriptor, std::chrono::milliseconds interval)
     struct sigaction action {};
     action.sa_handler = onAlarm;
     // Restarted, so that the file work it interrupts goes on; the interrupt
-    // signals wait until a frame is out, so they never cut one in two.
+    // and stop signals wait until a frame is out, so they never cut one in two.
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaddset(&action.sa_mask, SIGINT);
     sigaddset(&action.sa_mask, SIGTERM);
     sigaddset(&action.sa_mask, SIGHUP);
+    sigaddset(&action.sa_mask, SIGTSTP);
     ::sigaction(SIGALRM, &action, &previousAlarm);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ncurses/frame_painter.h"
 #include "platform/ncurses/interrupt_restore.h"
 #include "platform/ncurses/key_reader.h"
+#include "platform/ncurses/stop_handling.h"
 #include "platform/ncurses/terminfo_entry.h"
 #include "platform/ncurses/vga_colours.h"
 #include "platform/pc_keys.h"
@@ -127,16 +128,21 @@ TerminalStart NcursesTerminal::takeOver(ColourDepth depth)
     const termios modes = keyModes(savedModes_);
     ::tcsetattr(tty_, TCSADRAIN, &modes);
     // As ncurses starts a screen: the alternate screen, no insert mode, no cursor.
-    pacer_->send(capabilityText("smcup") + capabilityText("rmir") + capabilityText("civis"));
+    const std::string entering = capabilityText("smcup") + capabilityText("rmir") + capabilityText("civis");
+    pacer_->send(entering);
+    armStopHandling(tty_, savedModes_, modes, leavingSequences(false), entering);
 
     const bool mouseAllowed = mouseWanted(std::getenv("VMOUSE"));
     mouse_ = mouseAllowed && entry_->reportsMouse();
     // Only ncurses knows whether a mouse server answers on this type.
-    if (mouseAllowed && !entry_->reportsMouse() && !startInput()) {
-        stop();
-        return TerminalStart::noTerminal;
+    if (mouseAllowed && !entry_->reportsMouse()) {
+        if (!startInput()) {
+            stop();
+            return TerminalStart::noTerminal;
+        }
+    } else {
+        painter_->repaint();
     }
-    painter_->repaint();
     painter_->show(lastFrame_);
     return TerminalStart::ready;
 }
@@ -145,6 +151,8 @@ TerminalStart NcursesTerminal::takeOver(ColourDepth depth)
 // painter's: what was held back is drawn again in full after ncurses' clear.
 bool NcursesTerminal::startInput()
 {
+    // ncurses handles Ctrl+Z itself, if it finds SIGTSTP at its default.
+    disarmStopHandling();
     pacer_->drop();
     screen_ = CursesScreen::open(type_.c_str(), tty_, tty_);
     if (!screen_)
@@ -162,6 +170,7 @@ void NcursesTerminal::stop()
     if (!painter_)
         return;
     disarmInterruptRestore();
+    disarmStopHandling();
     keys_.reset();
     // Nothing held back is worth showing now: the screen is being left.
     pacer_->drop();
@@ -210,7 +219,9 @@ void NcursesTerminal::present(const ScreenFrame& frame)
         lastFrame_ = frame;
         return;
     }
-    if (followTerminalSize())
+    const bool resized = followTerminalSize();
+    // After a stop the screen was the shell's: everything is drawn again.
+    if (continuedSinceAsked() || resized)
         painter_->repaint();
     painter_->show(frame);
 }
