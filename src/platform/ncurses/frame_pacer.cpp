@@ -4,7 +4,8 @@
 #include <csignal>
 #include <cstring>
 #include <sys/time.h>
-#include <unistd.h>
+
+#include "platform/ncurses/full_write.h"
 
 namespace kestrova::platform::ncurses {
 namespace {
@@ -128,15 +129,8 @@ void FramePacer::silence()
 
 void FramePacer::writeHeld()
 {
-    std::size_t sent = 0;
-    while (sent < heldLength_) {
-        const ssize_t written = ::write(descriptor_, held_.data() + sent, heldLength_ - sent);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            break;  // the terminal has gone; reading keys notices it
-        sent += static_cast<std::size_t>(written);
-    }
+    // A terminal that has gone is noticed when keys are read.
+    writeFully(descriptor_, held_.data(), heldLength_);
     heldLength_ = 0;
     lastSent_ = Clock::now();
 }

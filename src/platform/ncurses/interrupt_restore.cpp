@@ -5,6 +5,7 @@
 
 #include "platform/interrupts.h"
 #include "platform/ncurses/frame_pacer.h"
+#include "platform/ncurses/full_write.h"
 
 namespace kestrova::platform::ncurses {
 namespace {
@@ -19,13 +20,7 @@ void restoreTerminal()
 {
     // No frame held back may land on the screen the user gets back.
     FramePacer::silence();
-    std::size_t written = 0;
-    while (written < restoreLength) {
-        const ssize_t count = ::write(restoreDescriptor, restoreSequences + written, restoreLength - written);
-        if (count <= 0)
-            break;
-        written += static_cast<std::size_t>(count);
-    }
+    writeFully(restoreDescriptor, restoreSequences, restoreLength);
     ::tcsetattr(restoreDescriptor, TCSANOW, &restoreModes);
 }
 

@@ -5,6 +5,8 @@
 #include <csignal>
 #include <unistd.h>
 
+#include "platform/ncurses/full_write.h"
+
 namespace kestrova::platform::ncurses {
 namespace {
 
@@ -28,23 +30,10 @@ std::size_t keep(const std::string& sequences, char* into, std::size_t room)
     return length;
 }
 
-void writeAll(const char* bytes, std::size_t length)
-{
-    std::size_t written = 0;
-    while (written < length) {
-        const ssize_t count = ::write(stopDescriptor, bytes + written, length - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return;
-        written += static_cast<std::size_t>(count);
-    }
-}
-
 void onStop(int)
 {
     const int savedErrno = errno;
-    writeAll(leaving, leavingLength);
+    writeFully(stopDescriptor, leaving, leavingLength);
     ::tcsetattr(stopDescriptor, TCSANOW, &stopSavedModes);
 
     struct sigaction stopNow {};
@@ -60,7 +49,7 @@ void onStop(int)
     // Continued.
     ::sigaction(SIGTSTP, &ours, nullptr);
     ::tcsetattr(stopDescriptor, TCSANOW, &stopKeyModes);
-    writeAll(entering, enteringLength);
+    writeFully(stopDescriptor, entering, enteringLength);
     continued = 1;
     errno = savedErrno;
 }
