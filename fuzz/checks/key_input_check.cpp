@@ -9,6 +9,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "platform/ncurses/character_locale.h"
 #include "platform/ncurses/curses_screen.h"
 #include "platform/ncurses/key_reader.h"
 #include "platform/pc_keys.h"
@@ -123,6 +124,7 @@ Problem checkKeyInput(std::span<const std::uint8_t> input)
     // A fresh screen for each input: ncurses keeps a half-read sequence from
     // one read to the next, which would make a result depend on earlier inputs.
     const ScopedLocale utf8("C.UTF-8");
+    const platform::ncurses::CharacterLocale characters;
     const std::unique_ptr<platform::ncurses::CursesScreen> screen =
         platform::ncurses::CursesScreen::open(type, file.get(), sink.get());
     if (!screen)

@@ -4,8 +4,6 @@ namespace kestrova::kit {
 
 void TextScreen::reset(int rows, int columns)
 {
-    rows_ = rows;
-    columns_ = columns;
     frame_.rows = rows;
     frame_.columns = columns;
     frame_.cells.assign(static_cast<std::size_t>(rows) * columns, platform::ScreenCell{});
@@ -15,14 +13,14 @@ void TextScreen::reset(int rows, int columns)
 
 platform::ScreenCell TextScreen::at(int row, int column) const
 {
-    return contains(row, column) ? frame_.cells[static_cast<std::size_t>(row) * columns_ + column]
+    return contains(row, column) ? frame_.cells[static_cast<std::size_t>(row) * frame_.columns + column]
                                  : platform::ScreenCell{};
 }
 
 void TextScreen::put(int row, int column, platform::ScreenCell cell)
 {
     if (contains(row, column))
-        frame_.cells[static_cast<std::size_t>(row) * columns_ + column] = cell;
+        frame_.cells[static_cast<std::size_t>(row) * frame_.columns + column] = cell;
 }
 
 const platform::ScreenFrame& TextScreen::frame() const

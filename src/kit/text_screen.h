@@ -23,9 +23,12 @@ public:
     // Blank cells (spaces, light grey on black), cursor home.
     void reset(int rows, int columns);
 
-    int rows() const { return rows_; }
-    int columns() const { return columns_; }
-    bool contains(int row, int column) const { return row >= 0 && row < rows_ && column >= 0 && column < columns_; }
+    int rows() const { return frame_.rows; }
+    int columns() const { return frame_.columns; }
+    bool contains(int row, int column) const
+    {
+        return row >= 0 && row < frame_.rows && column >= 0 && column < frame_.columns;
+    }
 
     platform::ScreenCell at(int row, int column) const;
     // Cells outside the screen are left alone.
@@ -38,11 +41,9 @@ public:
     const platform::ScreenFrame& frame() const;
 
 private:
-    int rows_ = 0;
-    int columns_ = 0;
     TextCursor cursor_;
     // The cells live in the frame itself, so that showing the screen copies nothing.
-    mutable platform::ScreenFrame frame_;
+    mutable platform::ScreenFrame frame_{0, 0, {}, {}};
 };
 
 }  // namespace kestrova::kit

@@ -2,8 +2,9 @@
 // 80x25 while it is in the middle of copying a photo, in both modes: the
 // terminal is given back, no hidden temporary is left, the file of the same
 // name that was there before is untouched, and the shell sees the signal.
-// And Ctrl+Z in the middle of an extraction: the shell has the terminal
-// while the program is stopped, and the run goes on to its end after fg.
+// And Ctrl+Z, in the middle of an extraction and in the builder: the shell
+// has the terminal, in its own modes, while the program is stopped; after fg
+// the run goes on to its end, and the builder's dialog is drawn again.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -179,6 +180,29 @@ TEST_F(InterruptedRun, StoppedMidExtractionTheShellHasTheTerminalUntilTheRunGoes
         << ::testing::PrintToString(session.lines());
     EXPECT_EQ(session.modes(), untouchedModes);
     EXPECT_EQ(fileSize(folder.file("BIG.GIF")), extractedPhotoLength);
+}
+
+TEST_F(InterruptedRun, StoppedInTheBuilderTheShellHasItsModesAndTheDialogComesBack)
+{
+    for (const char* photo : {"A.GIF", "B.GIF"})
+        writeFile(folder.file(photo), randomBytes(100, 3));
+    // dash sets no modes of its own: it shows the ones it is given back.
+    TmuxSession session("cd '" + folder.path() + "' && exec env -i PATH=/usr/bin:/bin " + terminalSetting +
+                        " dash -i");
+    session.sendKeys({"'" + program + "' build", "Enter"});
+    ASSERT_TRUE(session.waitForText(" Photo Album Builder "));
+
+    session.sendKeys({"C-z"});
+    ASSERT_TRUE(session.waitUntil([&] { return session.modes() == untouchedModes; })) << session.modes();
+    // Typed text echoes and Enter ends the line only in the shell's own modes.
+    session.sendKeys({"echo typed-$((20+22))", "Enter"});
+    EXPECT_TRUE(session.waitForText("typed-42")) << ::testing::PrintToString(session.lines());
+
+    session.sendKeys({"fg", "Enter"});
+    EXPECT_TRUE(session.waitForText(" Photo Album Builder ")) << "the dialog was not drawn again";
+    EXPECT_EQ(session.modes(), "alternate 1, cursor 1, mouse 1, cursor keys 1, keypad 1");
+    session.sendKeys({"Escape"});
+    EXPECT_TRUE(session.waitUntil([&] { return session.modes() == untouchedModes; })) << session.modes();
 }
 
 }  // namespace

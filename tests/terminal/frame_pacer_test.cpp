@@ -63,6 +63,30 @@ TEST_F(PacedOutput, WhatComesWithinTheIntervalFollowsWhenItIsOver)
     EXPECT_EQ(sentAfterTimer("first-second-third"), "first-second-third");
 }
 
+// A frame held back a microsecond before the interval ends arms a timer that
+// fires at once; the next frame held back must still get a timer of its own.
+TEST_F(PacedOutput, AFrameHeldJustAsTheTimerFiresStillGoesOut)
+{
+    constexpr auto shortInterval = 5ms;
+    std::string expected;
+    for (int round = 0; round < 30; ++round) {
+        FramePacer pacer(output_, shortInterval);
+        const auto started = std::chrono::steady_clock::now();
+        pacer.send("a");
+        while (std::chrono::steady_clock::now() < started + shortInterval - 2us) {
+        }
+        pacer.send("b");
+        const auto held = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < held + 1ms) {
+        }
+        pacer.send("c");
+        expected += "abc";
+        EXPECT_EQ(sentAfterTimer(expected), expected) << "round " << round;
+        if (sent() != expected)
+            break;
+    }
+}
+
 TEST_F(PacedOutput, FlushSendsWhatIsHeldAndDropForgetsIt)
 {
     FramePacer pacer(output_, interval);

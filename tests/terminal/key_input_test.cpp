@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/ncurses/character_locale.h"
 #include "platform/ncurses/curses_screen.h"
 #include "platform/ncurses/key_reader.h"
 #include "platform/ncurses/ncurses_terminal.h"
@@ -33,6 +34,7 @@ Decoded decode(const char* type, const std::string& bytes, bool mouse = false)
     const int sink = ::open("/dev/null", O_WRONLY);
     Decoded decoded;
     {
+        const CharacterLocale characters;
         std::unique_ptr<CursesScreen> screen = CursesScreen::open(type, pipeEnds[0], sink);
         EXPECT_TRUE(screen) << type;
         if (screen) {

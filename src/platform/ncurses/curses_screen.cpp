@@ -1,6 +1,7 @@
 #include "platform/ncurses/curses_screen.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <unistd.h>
 
 #include "platform/ncurses/key_reader.h"
@@ -43,7 +44,6 @@ std::string withoutPadding(const char* sequence)
 std::unique_ptr<CursesScreen> CursesScreen::open(const char* type, int inputDescriptor, int outputDescriptor)
 {
     std::unique_ptr<CursesScreen> opened(new CursesScreen);
-    opened->locale_.emplace();
     opened->input_ = openStream(inputDescriptor, "r");
     opened->output_ = openStream(outputDescriptor, "w");
     if (opened->input_ && opened->output_)
@@ -83,25 +83,51 @@ void CursesScreen::followSize(int rows, int columns)
         resize_term(rows, columns);
 }
 
-std::string leavingSequences(bool mouse)
+void CursesScreen::takeShellModes(int descriptor, const termios& shellModes)
+{
+    ::tcsetattr(descriptor, TCSANOW, &shellModes);
+    def_shell_mode();
+    reset_prog_mode();
+}
+
+namespace {
+
+// ncurses' own choice: the XM string where the entry has one, else X10 reports.
+std::string mouseReports(bool on)
+{
+    const char* xm = terminfoString("XM");
+    const char* sequence = xm ? tiparm(xm, on ? 1 : 0) : nullptr;
+    return sequence ? withoutPadding(sequence) : std::string(on ? "\033[?1000h" : "\033[?1000l");
+}
+
+std::string capabilities(std::initializer_list<const char*> names)
 {
     std::string sequences;
-    auto add = [&](const char* name) {
+    for (const char* name : names) {
         if (const char* capability = terminfoString(name))
             sequences += withoutPadding(capability);
-    };
-    add("sgr0");
-    add("op");
-    if (mouse) {
-        // ncurses' own choice: the XM string where the entry has one, else X10 reports.
-        const char* xm = terminfoString("XM");
-        const char* off = xm ? tiparm(xm, 0) : nullptr;
-        sequences += off ? withoutPadding(off) : std::string("\033[?1000l");
     }
-    add("rmkx");
-    add("cnorm");
-    add("rmcup");
     return sequences;
+}
+
+}  // namespace
+
+std::string enteringSequences(bool keys, bool mouse)
+{
+    std::string sequences = capabilities({"smcup", "rmir", "civis"});
+    if (keys)
+        sequences += capabilities({"smkx"});
+    if (keys && mouse)
+        sequences += mouseReports(true);
+    return sequences;
+}
+
+std::string leavingSequences(bool mouse)
+{
+    std::string sequences = capabilities({"sgr0", "op"});
+    if (mouse)
+        sequences += mouseReports(false);
+    return sequences + capabilities({"rmkx", "cnorm", "rmcup"});
 }
 
 std::string bellSequence()

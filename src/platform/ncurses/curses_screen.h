@@ -3,13 +3,12 @@
 // unbuffered, unechoed and decoded, a short Esc delay, colours on, the cursor
 // hidden. It is the current screen while it lives; destroying it gives the
 // terminal back (alternate screen left, the modes ncurses found, colours and
-// cursor reset, mouse reporting off) and the locale as it was.
+// cursor reset, mouse reporting off). Keys are read in the character set of
+// the locale in force when it opens (character_locale.h).
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
-
-#include "platform/ncurses/character_locale.h"
+#include <termios.h>
 
 struct screen;  // ncurses' SCREEN
 
@@ -23,15 +22,15 @@ public:
     CursesScreen(const CursesScreen&) = delete;
     CursesScreen& operator=(const CursesScreen&) = delete;
 
-    // Whether the locale's characters are UTF-8, so glyphs can go as Unicode.
-    bool unicode() const { return locale_->unicode(); }
     // Takes up a size that ncurses has not seen yet.
     void followSize(int rows, int columns);
+    // The modes the terminal is to be given back in are these, not the ones
+    // it had when the screen opened (the kit's own, set before).
+    void takeShellModes(int descriptor, const termios& shellModes);
 
 private:
     CursesScreen() = default;
 
-    std::optional<CharacterLocale> locale_;
     std::FILE* input_ = nullptr;
     std::FILE* output_ = nullptr;
     ::screen* screen_ = nullptr;
@@ -45,6 +44,10 @@ const char* terminfoString(const char* name);
 // for), from the current terminfo entry: for whoever gives the terminal back
 // without ncurses, a signal handler among them.
 std::string leavingSequences(bool mouse);
+// The sequences that take the terminal up as the kit's screens set it: the
+// alternate screen, no insert mode, no cursor and, for reading keys, the
+// keypad's application mode and mouse reports if asked for.
+std::string enteringSequences(bool keys, bool mouse);
 
 // What rings the terminal's bell (or flashes it, if it has no bell).
 std::string bellSequence();

@@ -59,7 +59,7 @@ FramePacer::FramePacer(int descriptor, std::chrono::milliseconds interval)
     struct sigaction action {};
     action.sa_handler = onAlarm;
     // Restarted, so that the file work it interrupts goes on; the interrupt
-    // and stop signals wait until a frame is out, so they never cut one in two.
+    // and stop signals wait until the handler's write is out.
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaddset(&action.sa_mask, SIGINT);
@@ -143,8 +143,9 @@ void FramePacer::arm(Clock::duration delay)
     timer.it_value.tv_usec = static_cast<suseconds_t>(micros % 1'000'000);
     if (timer.it_value.tv_sec == 0 && timer.it_value.tv_usec == 0)
         timer.it_value.tv_usec = 1;
-    ::setitimer(ITIMER_REAL, &timer, nullptr);
+    // Before the timer starts: a timer that fires at once clears it again.
     armed_ = true;
+    ::setitimer(ITIMER_REAL, &timer, nullptr);
 }
 
 void FramePacer::disarm()

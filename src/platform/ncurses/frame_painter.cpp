@@ -79,6 +79,12 @@ FramePainter::~FramePainter()
     send();
 }
 
+void FramePainter::forgetTerminal()
+{
+    writer_.forget();
+    writer_.forgetCursor();
+}
+
 void FramePainter::setTerminalSize(int rows, int columns)
 {
     rows_ = rows;

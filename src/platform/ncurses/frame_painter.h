@@ -26,6 +26,9 @@ public:
 
     // An ncurses screen is open on the terminal now, and clears it from here on.
     void adoptCurses();
+    // Another program had the terminal meanwhile: its attributes, cursor
+    // place and cursor visibility are unknown (repaint() then draws all).
+    void forgetTerminal();
     // The terminal's size; repaint() shows the frame at a new size.
     void setTerminalSize(int rows, int columns);
     int terminalRows() const { return rows_; }

@@ -16,7 +16,9 @@ termios restoreModes{};
 char restoreSequences[512];
 std::size_t restoreLength = 0;
 
-void restoreTerminal()
+}  // namespace
+
+void giveTerminalBack()
 {
     // No frame held back may land on the screen the user gets back.
     FramePacer::silence();
@@ -24,7 +26,7 @@ void restoreTerminal()
     ::tcsetattr(restoreDescriptor, TCSANOW, &restoreModes);
 }
 
-}  // namespace
+int restoredDescriptor() { return restoreDescriptor; }
 
 void armInterruptRestore(int descriptor, const termios& savedModes, const std::string& leavingSequences)
 {
@@ -33,12 +35,12 @@ void armInterruptRestore(int descriptor, const termios& savedModes, const std::s
     restoreModes = savedModes;
     restoreLength = std::min(leavingSequences.size(), sizeof restoreSequences);
     std::copy_n(leavingSequences.data(), restoreLength, restoreSequences);
-    addInterruptRestorer(restoreTerminal);
+    addInterruptRestorer(giveTerminalBack);
 }
 
 void disarmInterruptRestore()
 {
-    removeInterruptRestorer(restoreTerminal);
+    removeInterruptRestorer(giveTerminalBack);
 }
 
 }  // namespace kestrova::platform::ncurses

@@ -13,4 +13,9 @@ namespace kestrova::platform::ncurses {
 void armInterruptRestore(int descriptor, const termios& savedModes, const std::string& leavingSequences);
 void disarmInterruptRestore();
 
+// What the restorer does, for another signal handler that gives the terminal
+// back (a stop); async-signal-safe. The descriptor, for taking it up again.
+void giveTerminalBack();
+int restoredDescriptor();
+
 }  // namespace kestrova::platform::ncurses

@@ -11,7 +11,7 @@ inline constexpr int escDelayMilliseconds = 25;
 
 enum class ReadKind {
     event,    // event holds a key or a click
-    resized,  // the terminal changed its size
+    resized,  // the terminal changed its size (or was given back and taken up again)
     ended,    // the input is gone (end of file, hang-up)
 };
 

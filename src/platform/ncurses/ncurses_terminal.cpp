@@ -46,12 +46,6 @@ termios keyModes(const termios& saved)
     return modes;
 }
 
-std::string capabilityText(const char* name)
-{
-    const char* text = terminfoString(name);
-    return text ? text : "";
-}
-
 class NcursesTerminal final : public Terminal {
 public:
     ~NcursesTerminal() override { stop(); }
@@ -72,6 +66,7 @@ private:
     std::string type_;
     int tty_ = -1;
     termios savedModes_{};
+    termios keyModes_{};
     std::unique_ptr<TerminfoEntry> entry_;
     std::optional<CharacterLocale> locale_;
     std::optional<FramePacer> pacer_;
@@ -125,24 +120,16 @@ TerminalStart NcursesTerminal::takeOver(ColourDepth depth)
     painter_.emplace(depth, locale_->unicode(), *pacer_, size ? size->ws_row : entry_->rows(),
                      size ? size->ws_col : entry_->columns());
     armInterruptRestore(tty_, savedModes_, leavingSequences(false));
-    const termios modes = keyModes(savedModes_);
-    ::tcsetattr(tty_, TCSADRAIN, &modes);
-    // As ncurses starts a screen: the alternate screen, no insert mode, no cursor.
-    const std::string entering = capabilityText("smcup") + capabilityText("rmir") + capabilityText("civis");
+    keyModes_ = keyModes(savedModes_);
+    ::tcsetattr(tty_, TCSADRAIN, &keyModes_);
+    // As ncurses starts a screen.
+    const std::string entering = enteringSequences(false, false);
     pacer_->send(entering);
-    armStopHandling(tty_, savedModes_, modes, leavingSequences(false), entering);
-
-    const bool mouseAllowed = mouseWanted(std::getenv("VMOUSE"));
-    mouse_ = mouseAllowed && entry_->reportsMouse();
-    // Only ncurses knows whether a mouse server answers on this type.
-    if (mouseAllowed && !entry_->reportsMouse()) {
-        if (!startInput()) {
-            stop();
-            return TerminalStart::noTerminal;
-        }
-    } else {
-        painter_->repaint();
-    }
+    armStopHandling(keyModes_, entering, false);
+    // What ncurses will find once it opens; a mouse server it could also ask
+    // is for the Linux console only, whose entry names a mouse key anyway.
+    mouse_ = mouseWanted(std::getenv("VMOUSE")) && entry_->reportsMouse();
+    painter_->repaint();
     painter_->show(lastFrame_);
     return TerminalStart::ready;
 }
@@ -151,16 +138,19 @@ TerminalStart NcursesTerminal::takeOver(ColourDepth depth)
 // painter's: what was held back is drawn again in full after ncurses' clear.
 bool NcursesTerminal::startInput()
 {
-    // ncurses handles Ctrl+Z itself, if it finds SIGTSTP at its default.
-    disarmStopHandling();
     pacer_->drop();
+    // ncurses, finding SIGTSTP taken, leaves Ctrl+Z to us.
     screen_ = CursesScreen::open(type_.c_str(), tty_, tty_);
     if (!screen_)
         return false;
+    screen_->takeShellModes(tty_, savedModes_);
     painter_->adoptCurses();
     keys_.emplace();
     mouse_ = mouseWanted(std::getenv("VMOUSE")) && startMouse();
+    // The handlers' data changes: not while one of them could run.
+    disarmStopHandling();
     armInterruptRestore(tty_, savedModes_, leavingSequences(mouse_));
+    armStopHandling(keyModes_, enteringSequences(true, mouse_), true);
     painter_->repaint();
     return true;
 }
@@ -219,9 +209,10 @@ void NcursesTerminal::present(const ScreenFrame& frame)
         lastFrame_ = frame;
         return;
     }
-    const bool resized = followTerminalSize();
-    // After a stop the screen was the shell's: everything is drawn again.
-    if (continuedSinceAsked() || resized)
+    const bool continued = continuedSinceAsked();
+    if (continued)
+        painter_->forgetTerminal();
+    if (followTerminalSize() || continued)
         painter_->repaint();
     painter_->show(frame);
 }
@@ -241,6 +232,9 @@ InputEvent NcursesTerminal::readInput()
         const ReadResult read = keys_->next();
         switch (read.kind) {
         case ReadKind::resized:
+            // Also after a stop: the screen was the shell's, everything is drawn again.
+            if (continuedSinceAsked())
+                painter_->forgetTerminal();
             followTerminalSize();
             painter_->repaint();
             break;

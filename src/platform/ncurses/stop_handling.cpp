@@ -3,38 +3,27 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <unistd.h>
 
 #include "platform/ncurses/full_write.h"
+#include "platform/ncurses/interrupt_restore.h"
 
 namespace kestrova::platform::ncurses {
 namespace {
 
 // Read by the signal handler: written only while it is not installed.
-int stopDescriptor = -1;
-termios stopSavedModes{};
 termios stopKeyModes{};
-char leaving[512];
-std::size_t leavingLength = 0;
 char entering[512];
 std::size_t enteringLength = 0;
 bool armed = false;
 struct sigaction ours {};
 struct sigaction found {};
+bool wakeKeyWait = false;
 volatile std::sig_atomic_t continued = 0;
-
-std::size_t keep(const std::string& sequences, char* into, std::size_t room)
-{
-    const std::size_t length = std::min(sequences.size(), room);
-    std::copy_n(sequences.data(), length, into);
-    return length;
-}
 
 void onStop(int)
 {
     const int savedErrno = errno;
-    writeFully(stopDescriptor, leaving, leavingLength);
-    ::tcsetattr(stopDescriptor, TCSANOW, &stopSavedModes);
+    giveTerminalBack();
 
     struct sigaction stopNow {};
     stopNow.sa_handler = SIG_DFL;
@@ -48,28 +37,29 @@ void onStop(int)
 
     // Continued.
     ::sigaction(SIGTSTP, &ours, nullptr);
-    ::tcsetattr(stopDescriptor, TCSANOW, &stopKeyModes);
-    writeFully(stopDescriptor, entering, enteringLength);
+    ::tcsetattr(restoredDescriptor(), TCSANOW, &stopKeyModes);
+    writeFully(restoredDescriptor(), entering, enteringLength);
     continued = 1;
+    if (wakeKeyWait)
+        ::raise(SIGWINCH);
     errno = savedErrno;
 }
 
 }  // namespace
 
-void armStopHandling(int descriptor, const termios& savedModes, const termios& keyModes,
-                     const std::string& leavingSequences, const std::string& enteringSequences)
+void armStopHandling(const termios& keyModes, const std::string& enteringSequences, bool wakeWaits)
 {
     disarmStopHandling();
     if (::sigaction(SIGTSTP, nullptr, &found) != 0 || found.sa_handler != SIG_DFL)
         return;
-    stopDescriptor = descriptor;
-    stopSavedModes = savedModes;
     stopKeyModes = keyModes;
-    leavingLength = keep(leavingSequences, leaving, sizeof leaving);
-    enteringLength = keep(enteringSequences, entering, sizeof entering);
+    enteringLength = std::min(enteringSequences.size(), sizeof entering);
+    std::copy_n(enteringSequences.data(), enteringLength, entering);
+    wakeKeyWait = wakeWaits;
     ours = {};
     ours.sa_handler = onStop;
-    ours.sa_flags = SA_RESTART;
+    // A read of keys that went on would keep the size change from being seen.
+    ours.sa_flags = wakeWaits ? 0 : SA_RESTART;
     // Nothing else writes to the terminal meanwhile: not a frame, not an interrupt's restore.
     sigemptyset(&ours.sa_mask);
     for (const int other : {SIGALRM, SIGINT, SIGTERM, SIGHUP})
@@ -84,7 +74,6 @@ void disarmStopHandling()
         return;
     ::sigaction(SIGTSTP, &found, nullptr);
     armed = false;
-    continued = 0;
 }
 
 bool continuedSinceAsked()

@@ -39,7 +39,8 @@ public:
 
     // Something else has drawn: the cursor and attributes are unknown.
     void forget();
-    // A new ncurses screen has hidden the cursor, whatever was sent before.
+    // The cursor was hidden by other hands (a new ncurses screen, the
+    // terminal taken up again), whatever was sent before.
     void forgetCursor() { cursorVisible_ = 0; }
     // The terminal's width: writing its last column leaves the cursor where
     // terminals disagree.
