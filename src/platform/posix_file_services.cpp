@@ -32,6 +32,18 @@ long retryingTransfer(ssize_t (*transfer)(int, void*, size_t), int fd, void* buf
 
 ssize_t writeAdapter(int fd, void* buffer, size_t count) { return ::write(fd, buffer, count); }
 
+// A signal the program handles (the terminal's stop and frame timers) may
+// cut a call short on some file systems; the call is simply made again.
+template <typename Call>
+int untilNotInterrupted(Call call)
+{
+    int result = 0;
+    do {
+        result = call();
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
 std::string hiddenTemporaryName()
 {
     // Begins with a dot and ends neither in .ALB nor in .GIF, so that a file
@@ -107,14 +119,16 @@ public:
     {
         static bool emptyPathRefused = false;
         if (!emptyPathRefused) {
-            if (::linkat(handle, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0)
+            if (untilNotInterrupted([&] { return ::linkat(handle, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH); }) == 0)
                 return RenameOutcome::renamed;
             if (errno != ENOENT && errno != EPERM)
                 return linkOutcome(-1);
             emptyPathRefused = true;
         }
         const std::string descriptorPath = "/proc/self/fd/" + std::to_string(handle);
-        return linkOutcome(::linkat(AT_FDCWD, descriptorPath.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW));
+        return linkOutcome(untilNotInterrupted([&] {
+            return ::linkat(AT_FDCWD, descriptorPath.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+        }));
     }
 
     int nameUnnamedTemporary(FileHandle handle, const std::string& directory, std::string& pathOut) override
@@ -163,7 +177,7 @@ public:
 
     int truncate(FileHandle handle, std::int64_t length) override
     {
-        return ::ftruncate(handle, static_cast<off_t>(length)) == 0 ? 0 : -1;
+        return untilNotInterrupted([&] { return ::ftruncate(handle, static_cast<off_t>(length)); }) == 0 ? 0 : -1;
     }
 
     void reserve(FileHandle handle, std::int64_t offset, std::int64_t length) override
@@ -175,7 +189,7 @@ public:
 
     int remove(const std::string& path) override
     {
-        if (::unlink(path.c_str()) != 0)
+        if (untilNotInterrupted([&] { return ::unlink(path.c_str()); }) != 0)
             return -1;
         forgetTemporary(path);
         return 0;
@@ -183,7 +197,7 @@ public:
 
     int rename(const std::string& from, const std::string& to) override
     {
-        if (::rename(from.c_str(), to.c_str()) != 0)
+        if (untilNotInterrupted([&] { return ::rename(from.c_str(), to.c_str()); }) != 0)
             return -1;
         forgetTemporary(from);
         return 0;
@@ -191,7 +205,9 @@ public:
 
     RenameOutcome renameIfFree(const std::string& from, const std::string& to) override
     {
-        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        if (untilNotInterrupted([&] {
+                return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+            }) == 0) {
             forgetTemporary(from);
             return RenameOutcome::renamed;
         }
@@ -251,7 +267,7 @@ public:
         if (!when)
             return -1;
         const struct timespec times[2] = {{*when, 0}, {*when, 0}};
-        return ::futimens(handle, times) == 0 ? 0 : -1;
+        return untilNotInterrupted([&] { return ::futimens(handle, times); }) == 0 ? 0 : -1;
     }
 
     std::optional<FileIdentity> identityOf(FileHandle handle) override
