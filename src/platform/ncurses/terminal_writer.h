@@ -74,7 +74,7 @@ private:
     bool lookKnown_ = false;
     Look look_;
     bool alternate_ = false;
-    int cursorVisible_ = 0;  // ncurses hides it when it starts
+    int cursorVisible_ = 0;  // hidden as the terminal is taken over
 };
 
 }  // namespace kestrova::platform::ncurses
