@@ -298,11 +298,8 @@ public:
 private:
     static FileHandle openFile(const std::string& path, int flags)
     {
-        for (;;) {
-            int fd = ::open(path.c_str(), flags | O_CLOEXEC, newFileMode);
-            if (fd >= 0 || errno != EINTR)
-                return fd < 0 ? -1 : fd;
-        }
+        const int fd = untilNotInterrupted([&] { return ::open(path.c_str(), flags | O_CLOEXEC, newFileMode); });
+        return fd < 0 ? -1 : fd;
     }
 };
 

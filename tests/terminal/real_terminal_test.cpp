@@ -270,6 +270,15 @@ TEST(RealTerminalBeforeInput, AFrameShowsWithoutAnyReadAndASignalGivesTheTermina
     EXPECT_EQ(session.modes(), untouchedModes);
 }
 
+TEST(RealTerminalBeforeInput, ASmallTerminalShowsTheNoticeInsteadOfTheFrame)
+{
+    ASSERT_TRUE(tmuxAvailable()) << "these tests need tmux";
+    TmuxSession session(probeCommand(std::string(plainTerminal) + " KESTROVA_PROBE_MODE=draw-only"), 70, 20);
+    EXPECT_TRUE(session.waitForText("Kestrova needs a terminal of at least 80x25; this one is 70x20."));
+    EXPECT_FALSE(session.waitForText("Kestrova terminal probe", 0.2));
+    EXPECT_EQ(session.query("#{alternate_on} #{cursor_flag}"), "1 0");
+}
+
 TEST(RealTerminalBeforeInput, KeysTypedBeforeTheFirstReadAreReadAfterwards)
 {
     ASSERT_TRUE(tmuxAvailable()) << "these tests need tmux";
