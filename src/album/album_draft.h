@@ -1,27 +1,45 @@
 #pragma once
 // A new album written under a hidden name beside its final one, which it
 // takes only when it is complete: an older album of that name survives a
-// build that fails or is interrupted.
+// build that fails or is interrupted, and a power cut leaves the old album
+// or the new one whole.
 #include <optional>
 #include <string>
 
+#include "album/store_fault.h"
 #include "platform/file_services.h"
 
 namespace kestrova::album {
 
 struct AlbumDraft {
     platform::FileHandle album = -1;  // open for reading and writing, as createAlbum gives it
-    std::string temporaryPath;
-    std::string finalPath;
+    platform::FileHolder folder;      // the folder the album goes into, opened once
+    std::string temporaryName;        // both names within that folder
+    std::string finalName;
+    // The regular file the album is to replace, whose permissions, owner and
+    // group it takes; empty for a new name.
+    std::optional<platform::FileStatus> replaced;
 };
 
-// A draft holding only the header, or empty when it cannot be made or
-// finalPath names a read-only file or a folder.
-std::optional<AlbumDraft> startAlbumDraft(const std::string& finalPath);
+struct DraftStart {
+    std::optional<AlbumDraft> draft;
+    StoreFault fault = StoreFault::none;
+    // With notRegularFile: what holds the name (a link that leads nowhere is
+    // a symbolicLink).
+    platform::FileKind kind = platform::FileKind::unknown;
+};
 
-// Closes the draft and puts it in finalPath's place. 1, or -1 with the draft
-// removed and whatever finalPath held before left as it was.
-int finishAlbumDraft(AlbumDraft& draft);
+// A draft holding only the header. finalPath may name nothing yet, a regular
+// file, or a link that leads to one (the draft then goes beside the file the
+// link leads to, which it replaces; the link stays). Anything else is refused
+// before anything is written: readOnly, notRegularFile (with its kind), or
+// cannotOpen when the folder cannot be opened or refuses the draft.
+DraftStart startAlbumDraft(const std::string& finalPath);
+
+// Closes the draft and puts it in its final name's place; where it replaces
+// an album, its bytes are on the disk first and the folder after. none, or a
+// fault with the draft removed and whatever had the name left as it was.
+StoreFault finishAlbumDraft(AlbumDraft& draft);
 
 // Closes and removes the draft.
 void discardAlbumDraft(AlbumDraft& draft);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "album/album_format.h"
+#include "album/store_fault.h"
 #include "platform/file_services.h"
 #include "platform/heap.h"
 
@@ -12,10 +13,6 @@ namespace kestrova::album {
 // openAlbum's failures.
 inline constexpr platform::FileHandle albumNotOpened = -1;
 inline constexpr platform::FileHandle notAnAlbum = -2;
-
-// The count readAlbumDirectory gives with no directory, besides 0 (no photos).
-inline constexpr std::uint16_t directoryRefused = 65535;  // too large, or no memory
-inline constexpr std::uint16_t directoryCutShort = 65534; // header or an entry cut short
 
 // The largest directory block; so at most 511 entries.
 inline constexpr std::size_t largestDirectory = 65535;
@@ -35,21 +32,32 @@ private:
 };
 
 // A handle positioned after the header; albumNotOpened when the file cannot
-// be opened (for reading and writing unless readOnly is asked for), notAnAlbum
-// when it lacks the magic (the file is closed again).
-platform::FileHandle openAlbum(const std::string& path, AlbumAccess access = AlbumAccess::readWrite);
+// be opened (for reading and writing unless readOnly is asked for; a
+// read-only file is refused for writing, for root too) or is not a regular
+// file, notAnAlbum when it lacks the magic (the file is closed again). why,
+// when given, gets the reason: cannotOpen, notRegularFile, readOnly or notAnAlbum.
+platform::FileHandle openAlbum(const std::string& path, AlbumAccess access = AlbumAccess::readWrite,
+                               StoreFault* why = nullptr);
 
-// Every entry of the album, walking the chain from the header. With no
-// directory, count says why: 0, directoryRefused or directoryCutShort.
-std::optional<AlbumDirectory> readAlbumDirectory(platform::FileHandle album, std::uint16_t& count);
+struct DirectoryRead {
+    std::optional<AlbumDirectory> directory;  // with no photos, a directory of none
+    StoreFault fault = StoreFault::none;      // with no directory: cutShort, tooManyEntries
+};
 
-// Writes one photo into directory under its stored name, verified by length
-// and checksum and stamped with its stored date and time. 1, or -1 with
+// Every entry of the album, walking the chain from the header.
+DirectoryRead readAlbumDirectory(platform::FileHandle album);
+
+// Writes one photo into folder under its stored name, verified by length and
+// checksum and stamped with its stored date and time. Every step is taken
+// relative to the folder's handle and never through a link. An existing
+// regular file of that name is replaced whole (it lends the photo its
+// permissions, owner and group, and the photo is on the disk before it takes
+// its place); anything else of that name is kept. none, or why not with
 // nothing left behind and a file of that name that existed before untouched.
-int extractPhoto(platform::FileHandle album, const AlbumEntry& entry, const std::string& directory);
+StoreFault extractPhoto(platform::FileHandle album, const AlbumEntry& entry, platform::FolderHandle folder);
 
-// Reads one photo through and verifies it, writing nothing. 1 or -1.
-int verifyPhoto(platform::FileHandle album, const AlbumEntry& entry);
+// Reads one photo through and verifies it, writing nothing.
+StoreFault verifyPhoto(platform::FileHandle album, const AlbumEntry& entry);
 
 int closeAlbum(platform::FileHandle album);
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "album/store_fault.h"
 #include "platform/file_services.h"
 
 namespace kestrova::album {
@@ -18,8 +19,9 @@ platform::FileHandle createAlbum(const std::string& path);
 bool writeNewAlbumHeader(platform::FileHandle album);
 
 // Copies one photo onto the end of the album, verifies that every byte went
-// out and raises the photo count last. 1, or -1 with the album exactly as it
-// was before the call. The album stays open.
-int appendPhoto(platform::FileHandle album, const std::string& photoPath);
+// out and raises the photo count last. none, or why not with the album
+// exactly as it was before the call. Only a regular file (or a link to one)
+// is taken as a photo, and opening it never waits. The album stays open.
+StoreFault appendPhoto(platform::FileHandle album, const std::string& photoPath);
 
 }  // namespace kestrova::album

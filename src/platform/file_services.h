@@ -31,12 +31,33 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-// How a rename that must not replace anything went.
+// What kind of object a name or a handle stands for.
+enum class FileKind { regular, folder, symbolicLink, pipe, characterDevice, blockDevice, socket, unknown };
+
+struct FileStatus {
+    FileKind kind = FileKind::unknown;
+    FileIdentity identity;
+    std::uint32_t permissions = 0;  // the permission bits (and set-id and sticky bits)
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+    std::int64_t size = 0;
+
+    // A regular file without its owner's write permission: the form the
+    // classic read-only attribute takes here, so it holds for root too.
+    bool readOnly() const { return kind == FileKind::regular && (permissions & 0200) == 0; }
+};
+
+// How a rename or a link that must not replace anything went.
 enum class RenameOutcome {
     renamed,
     nameTaken,  // something has the new name; nothing was changed
     failed,
 };
+
+// A folder opened once. Names given with it are looked up in that folder
+// alone, whatever later happens to the path it was opened by, and their last
+// step is never followed through a link unless a call says so.
+using FolderHandle = int;
 
 class FileServices {
 public:
@@ -44,21 +65,12 @@ public:
 
     // Create a new file or cut an existing one to zero length; read-write.
     virtual FileHandle createFile(const std::string& path) = 0;
-    // Create a fresh file with a hidden unique name inside directory
-    // (exclusively, never through a link); its name goes to pathOut.
-    virtual FileHandle createTemporary(const std::string& directory, std::string& pathOut) = 0;
-    // Create a fresh file inside directory that has no name yet, so that
-    // nothing of it is left if the program ends before it gets one; -1 where
-    // the file system cannot (createTemporary is the way there).
-    virtual FileHandle createUnnamed(const std::string& directory) = 0;
-    // Give a file from createUnnamed a name, only if nothing has it yet.
-    virtual RenameOutcome nameUnnamed(FileHandle handle, const std::string& path) = 0;
-    // Give a file from createUnnamed a hidden unique name inside directory,
-    // as createTemporary would; its name goes to pathOut. 0, or -1.
-    virtual int nameUnnamedTemporary(FileHandle handle, const std::string& directory, std::string& pathOut) = 0;
+    // Opening never waits (a pipe or a device answers at once); what was
+    // opened is told by statusOf.
     virtual FileHandle openReadOnly(const std::string& path) = 0;
     virtual FileHandle openReadWrite(const std::string& path) = 0;
     virtual int close(FileHandle handle) = 0;
+    virtual int remove(const std::string& path) = 0;
 
     // Bytes moved (possibly fewer than asked), or -1.
     virtual long read(FileHandle handle, void* buffer, std::size_t count) = 0;
@@ -70,32 +82,57 @@ public:
     // Asks the file system to set room aside for length bytes from offset,
     // without changing the file's length; a hint that may be refused.
     virtual void reserve(FileHandle handle, std::int64_t offset, std::int64_t length) = 0;
+    // Puts the file's bytes on the disk, so that a power cut cannot lose them. 0, or -1.
+    virtual int flushData(FileHandle handle) = 0;
 
-    virtual int remove(const std::string& path) = 0;
-    // Put a file under a new name, replacing whatever file had it.
-    virtual int rename(const std::string& from, const std::string& to) = 0;
-    // Put a file under a new name only if nothing has that name yet.
-    virtual RenameOutcome renameIfFree(const std::string& from, const std::string& to) = 0;
+    virtual std::optional<FileStatus> statusOf(FileHandle handle) = 0;
+    // Only the permission bits of FileStatus::permissions are taken.
+    virtual int setPermissions(FileHandle handle, std::uint32_t permissions) = 0;
+    // Gives the file this owner and group, or failing that this group; 0 when
+    // both were taken, -1 otherwise (an ordinary user may not give files away).
+    virtual int setOwner(FileHandle handle, std::uint32_t owner, std::uint32_t group) = 0;
+
+    virtual std::optional<DosStamp> getStamp(FileHandle handle) = 0;
+    virtual int setStamp(FileHandle handle, DosStamp stamp) = 0;
 
     // The absolute path of a name with its directory resolved; the last
     // component is kept as given. Empty when the directory does not exist.
     virtual std::optional<std::string> canonicalPath(const std::string& path) = 0;
     virtual std::optional<std::string> currentDirectory() = 0;
 
-    virtual std::optional<DosStamp> getStamp(FileHandle handle) = 0;
-    virtual int setStamp(FileHandle handle, DosStamp stamp) = 0;
+    // -1 when path is not a folder that can be opened.
+    virtual FolderHandle openFolder(const std::string& path) = 0;
+    // Puts the folder's own entries (names made, renamed, removed) on the disk. 0, or -1.
+    virtual int flushFolder(FolderHandle folder) = 0;
+    // What name stands for in folder: the link itself, or with followLinks
+    // what it leads to. Empty when nothing is found there.
+    virtual std::optional<FileStatus> statusAt(FolderHandle folder, const std::string& name, bool followLinks) = 0;
+    // The absolute path of what name in folder leads to, every link followed;
+    // empty when it leads nowhere.
+    virtual std::optional<std::string> resolvedPathAt(FolderHandle folder, const std::string& name) = 0;
 
-    virtual std::optional<FileIdentity> identityOf(FileHandle handle) = 0;
-    // The identities a name stands for: the entry itself and, for a link,
-    // what it points to. Empty optionals where nothing is found.
-    virtual std::optional<FileIdentity> identityOfName(const std::string& path, bool followLinks) = 0;
-
-    // Whether something of that name exists that a new file may not take the
-    // place of: a directory, or a file without its owner's write permission,
-    // the form the classic read-only attribute takes here (so it holds for
-    // root too). Creating over either failed on the classic system.
-    virtual bool mayNotReplace(const std::string& path) = 0;
+    // Create a fresh file with a hidden unique name inside folder,
+    // exclusively and for its owner alone; its name goes to nameOut.
+    virtual FileHandle createTemporaryAt(FolderHandle folder, std::string& nameOut) = 0;
+    // Create a fresh file inside folder that has no name yet (permissions as
+    // for any new file), so that nothing of it is left if the program ends
+    // before it gets one; -1 where the file system cannot (createTemporaryAt
+    // is the way there).
+    virtual FileHandle createUnnamedAt(FolderHandle folder) = 0;
+    // Give a file from createUnnamedAt a name, only if nothing has it yet.
+    virtual RenameOutcome nameUnnamedAt(FileHandle handle, FolderHandle folder, const std::string& name) = 0;
+    // Give a file from createUnnamedAt a hidden unique name inside folder,
+    // as createTemporaryAt would; its name goes to nameOut. 0, or -1.
+    virtual int nameUnnamedTemporaryAt(FileHandle handle, FolderHandle folder, std::string& nameOut) = 0;
+    virtual int removeAt(FolderHandle folder, const std::string& name) = 0;
+    // Put a file under a new name in the same folder, replacing whatever had it.
+    virtual int renameAt(FolderHandle folder, const std::string& from, const std::string& to) = 0;
+    // The same, only if nothing has that name yet.
+    virtual RenameOutcome renameIfFreeAt(FolderHandle folder, const std::string& from, const std::string& to) = 0;
 };
+
+// The permissions a new file gets here: read and write for all, less the umask.
+std::uint32_t newFilePermissions();
 
 // The layer in use: the POSIX one unless a test has put another in place.
 FileServices& fileServices();
@@ -113,7 +150,7 @@ private:
     FileServices* previous_;
 };
 
-// Owns one handle and closes it on every path unless released.
+// Owns one handle (of a file or a folder) and closes it on every path unless released.
 class FileHolder {
 public:
     FileHolder() = default;
@@ -121,6 +158,15 @@ public:
     ~FileHolder() { reset(); }
     FileHolder(const FileHolder&) = delete;
     FileHolder& operator=(const FileHolder&) = delete;
+    FileHolder(FileHolder&& other) noexcept : handle_(other.release()) {}
+    FileHolder& operator=(FileHolder&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            handle_ = other.release();
+        }
+        return *this;
+    }
 
     FileHandle get() const { return handle_; }
     bool isOpen() const { return handle_ >= 0; }

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <unistd.h>
 
@@ -13,7 +14,11 @@ namespace {
 // Fixed tables, read by the handler without locks or allocation. The store
 // never has more than a couple of temporaries open at once.
 constexpr int temporarySlots = 8;
-std::atomic<char*> temporaries[temporarySlots];
+struct TemporarySlot {
+    std::atomic<int> folder{-1};
+    std::atomic<char*> name{nullptr};
+};
+TemporarySlot temporaries[temporarySlots];
 
 constexpr int restorerSlots = 4;
 std::atomic<InterruptRestorer> restorers[restorerSlots];
@@ -25,8 +30,8 @@ const int handledSignals[] = {SIGINT, SIGTERM, SIGHUP};
 void onInterrupt(int signal)
 {
     for (auto& slot : temporaries) {
-        if (char* path = slot.load())
-            ::unlink(path);
+        if (char* name = slot.name.load())
+            ::unlinkat(slot.folder.load(), name, 0);
     }
     for (auto& slot : restorers) {
         if (InterruptRestorer restorer = slot.load())
@@ -38,24 +43,26 @@ void onInterrupt(int signal)
 
 }  // namespace
 
-void registerTemporary(const std::string& path)
+void registerTemporary(int folder, const std::string& name)
 {
     std::lock_guard guard(tableLock);
     for (auto& slot : temporaries) {
-        if (!slot.load()) {
-            slot.store(::strdup(path.c_str()));
+        if (!slot.name.load()) {
+            // The folder first: the handler reads the name, then its folder.
+            slot.folder.store(folder);
+            slot.name.store(::strdup(name.c_str()));
             return;
         }
     }
 }
 
-void forgetTemporary(const std::string& path)
+void forgetTemporary(int folder, const std::string& name)
 {
     std::lock_guard guard(tableLock);
     for (auto& slot : temporaries) {
-        char* held = slot.load();
-        if (held && path == held) {
-            slot.store(nullptr);
+        char* held = slot.name.load();
+        if (held && slot.folder.load() == folder && name == held) {
+            slot.name.store(nullptr);
             std::free(held);
             return;
         }

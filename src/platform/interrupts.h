@@ -7,9 +7,10 @@
 
 namespace kestrova::platform {
 
-// Temporary files come and go through the file services, which register them.
-void registerTemporary(const std::string& path);
-void forgetTemporary(const std::string& path);
+// Temporary files come and go through the file services, which register
+// them by the folder handle they were made in and their name there.
+void registerTemporary(int folder, const std::string& name);
+void forgetTemporary(int folder, const std::string& name);
 
 // A restorer must be async-signal-safe. At most a few are kept.
 using InterruptRestorer = void (*)();
