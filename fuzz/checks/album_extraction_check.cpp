@@ -52,23 +52,21 @@ Problem extractEverything(const std::string& albumPath, const std::string& outpu
         return "openAlbum gave " + std::to_string(album);
     platform::FileHolder holder(album);
 
-    std::uint16_t count = 0;
-    const std::optional<album::AlbumDirectory> directory = album::readAlbumDirectory(album, count);
-    if (!directory) {
-        if (count != 0 && count != album::directoryRefused && count != album::directoryCutShort)
-            return "readAlbumDirectory gave no directory with count " + std::to_string(count);
+    const album::DirectoryRead read = album::readAlbumDirectory(album);
+    if (!read.directory) {
+        if (read.fault != album::StoreFault::tooManyEntries && read.fault != album::StoreFault::cutShort)
+            return "readAlbumDirectory gave no directory and fault " + std::to_string(static_cast<int>(read.fault));
         return std::nullopt;
     }
-    if (directory->count() != count || count == 0)
-        return "a directory of " + std::to_string(directory->count()) + " entries with count " + std::to_string(count);
+    const album::AlbumDirectory& directory = *read.directory;
+    const platform::FileHolder output(platform::fileServices().openFolder(outputFolder));
+    if (!output.isOpen())
+        return "the output folder cannot be opened";
 
-    for (std::size_t i = 0; i < directory->count(); ++i) {
-        const album::AlbumEntry entry = directory->entry(i);
-        const int result = album::extractPhoto(album, entry, outputFolder);
-        if (result == 1)
+    for (std::size_t i = 0; i < directory.count(); ++i) {
+        const album::AlbumEntry entry = directory.entry(i);
+        if (album::extractPhoto(album, entry, output.get()) == album::StoreFault::none)
             extracted.insert_or_assign(entry.name(), entry);
-        else if (result != -1)
-            return "extractPhoto gave " + std::to_string(result) + " for entry " + std::to_string(i);
     }
     if (album::closeAlbum(holder.release()) != 0)
         return "closeAlbum failed";

@@ -6,45 +6,142 @@
 
 namespace kestrova::album {
 
+using platform::FileHolder;
+using platform::FileKind;
+using platform::FileStatus;
 using platform::fileServices;
 
 namespace {
 
-std::string directoryOf(const std::string& path)
+struct SplitPath {
+    std::string folder;
+    std::string name;
+};
+
+SplitPath splitPath(const std::string& path)
 {
     const std::size_t slash = path.find_last_of(pathSeparator);
     if (slash == std::string::npos)
-        return "";
-    return path.substr(0, slash == 0 ? 1 : slash);
+        return {".", path};
+    return {path.substr(0, slash == 0 ? 1 : slash), path.substr(slash + 1)};
+}
+
+DraftStart refused(StoreFault fault, FileKind kind = FileKind::unknown)
+{
+    DraftStart start;
+    start.fault = fault;
+    start.kind = kind;
+    return start;
+}
+
+// Where the album is to go: the folder and name of the regular file that
+// finalPath stands for (through a link, the file it leads to), with that
+// file's status when there is one. A fault when it may not go there.
+StoreFault placeDraft(const std::string& finalPath, AlbumDraft& draft, FileKind& kind)
+{
+    platform::FileServices& files = fileServices();
+    SplitPath place = splitPath(finalPath);
+    if (place.name.empty() || place.name == "." || place.name == "..") {
+        kind = FileKind::folder;
+        return StoreFault::notRegularFile;
+    }
+    draft.folder = FileHolder(files.openFolder(place.folder));
+    if (!draft.folder.isOpen())
+        return StoreFault::cannotOpen;
+    draft.finalName = place.name;
+
+    const std::optional<FileStatus> named = files.statusAt(draft.folder.get(), place.name, false);
+    if (!named)
+        return StoreFault::none;  // a new name
+    std::optional<FileStatus> target = named;
+    if (named->kind == FileKind::symbolicLink) {
+        target = files.statusAt(draft.folder.get(), place.name, true);
+        const std::optional<std::string> targetPath =
+            target && target->kind == FileKind::regular ? files.resolvedPathAt(draft.folder.get(), place.name) : std::nullopt;
+        if (targetPath) {
+            place = splitPath(*targetPath);
+            draft.folder = FileHolder(files.openFolder(place.folder));
+            draft.finalName = place.name;
+            // The file the link led to must still be the one found there.
+            const std::optional<FileStatus> found =
+                draft.folder.isOpen() ? files.statusAt(draft.folder.get(), place.name, false) : std::nullopt;
+            if (!found || found->kind != FileKind::regular || found->identity != target->identity)
+                return StoreFault::cannotOpen;
+        }
+    }
+    if (!target) {
+        kind = FileKind::symbolicLink;  // a link that leads nowhere
+        return StoreFault::notRegularFile;
+    }
+    if (target->kind != FileKind::regular) {
+        kind = target->kind;
+        return StoreFault::notRegularFile;
+    }
+    // A read-only album stays the user's, as it always did.
+    if (target->readOnly())
+        return StoreFault::readOnly;
+    draft.replaced = target;
+    return StoreFault::none;
 }
 
 }  // namespace
 
-std::optional<AlbumDraft> startAlbumDraft(const std::string& finalPath)
+DraftStart startAlbumDraft(const std::string& finalPath)
 {
-    // A read-only album (or a folder) of that name stays the user's, as it always did.
-    if (fileServices().mayNotReplace(finalPath))
-        return std::nullopt;
+    platform::FileServices& files = fileServices();
     AlbumDraft draft;
-    draft.finalPath = finalPath;
-    draft.album = fileServices().createTemporary(directoryOf(finalPath), draft.temporaryPath);
+    FileKind kind = FileKind::unknown;
+    if (const StoreFault fault = placeDraft(finalPath, draft, kind); fault != StoreFault::none)
+        return refused(fault, kind);
+
+    draft.album = files.createTemporaryAt(draft.folder.get(), draft.temporaryName);
     if (draft.album < 0)
-        return std::nullopt;
+        return refused(StoreFault::cannotOpen);
+    // The draft is its owner's alone until it has the permissions it keeps:
+    // those of the album it replaces (owner and group first, since a change
+    // of owner clears set-id bits), or those of any new file.
+    if (draft.replaced)
+        files.setOwner(draft.album, draft.replaced->owner, draft.replaced->group);
+    files.setPermissions(draft.album, draft.replaced ? draft.replaced->permissions : platform::newFilePermissions());
     if (!writeNewAlbumHeader(draft.album)) {
         discardAlbumDraft(draft);
-        return std::nullopt;
+        return refused(StoreFault::writeFailed);
     }
-    return draft;
+    DraftStart start;
+    start.draft = std::move(draft);
+    return start;
 }
 
-int finishAlbumDraft(AlbumDraft& draft)
+StoreFault finishAlbumDraft(AlbumDraft& draft)
 {
+    platform::FileServices& files = fileServices();
+    // An album that had this name must never be lost to a power cut: the new
+    // one is on the disk before it takes the name. A new name has nothing to lose.
+    if (draft.replaced && files.flushData(draft.album) != 0) {
+        discardAlbumDraft(draft);
+        return StoreFault::writeFailed;
+    }
     const int closed = closeAlbum(draft.album);
     draft.album = -1;
-    if (closed == 0 && fileServices().rename(draft.temporaryPath, draft.finalPath) == 0)
-        return 1;
-    fileServices().remove(draft.temporaryPath);
-    return -1;
+    if (closed != 0) {
+        discardAlbumDraft(draft);
+        return StoreFault::writeFailed;
+    }
+    // Only a regular file is ever replaced, even one put there meanwhile.
+    const std::optional<FileStatus> now = files.statusAt(draft.folder.get(), draft.finalName, false);
+    if (now && now->kind != FileKind::regular) {
+        discardAlbumDraft(draft);
+        return StoreFault::notRegularFile;
+    }
+    if (files.renameAt(draft.folder.get(), draft.temporaryName, draft.finalName) != 0) {
+        discardAlbumDraft(draft);
+        return StoreFault::publishFailed;
+    }
+    draft.temporaryName.clear();
+    if (draft.replaced)
+        files.flushFolder(draft.folder.get());
+    draft.folder.reset();
+    return StoreFault::none;
 }
 
 void discardAlbumDraft(AlbumDraft& draft)
@@ -52,7 +149,10 @@ void discardAlbumDraft(AlbumDraft& draft)
     if (draft.album >= 0)
         closeAlbum(draft.album);
     draft.album = -1;
-    fileServices().remove(draft.temporaryPath);
+    if (draft.folder.isOpen() && !draft.temporaryName.empty())
+        fileServices().removeAt(draft.folder.get(), draft.temporaryName);
+    draft.temporaryName.clear();
+    draft.folder.reset();
 }
 
 }  // namespace kestrova::album

@@ -40,89 +40,97 @@ AlbumEntry AlbumDirectory::entry(std::size_t index) const
     return decodeEntry(bytes);
 }
 
-FileHandle openAlbum(const std::string& path, AlbumAccess access)
+FileHandle openAlbum(const std::string& path, AlbumAccess access, StoreFault* why)
 {
     platform::FileServices& files = fileServices();
+    auto refuse = [why](FileHandle result, StoreFault fault) {
+        if (why)
+            *why = fault;
+        return result;
+    };
     FileHolder album(access == AlbumAccess::readWrite ? files.openReadWrite(path) : files.openReadOnly(path));
     if (!album.isOpen())
-        return albumNotOpened;
+        return refuse(albumNotOpened, album.get() == platform::nothingNamed ? StoreFault::notFound : StoreFault::cannotOpen);
+    const std::optional<platform::FileStatus> status = files.statusOf(album.get());
+    if (!status)
+        return refuse(albumNotOpened, StoreFault::cannotOpen);
+    if (status->kind != platform::FileKind::regular)
+        return refuse(albumNotOpened, StoreFault::notRegularFile);
+    // The read-only attribute refuses an open for writing, whoever asks.
+    if (access == AlbumAccess::readWrite && status->readOnly())
+        return refuse(albumNotOpened, StoreFault::readOnly);
     RecordBytes header{};
     // A file shorter than the header still gets the magic test on what it has.
     const long got = files.read(album.get(), header.data(), header.size());
     if (got < static_cast<long>(albumMagic.size() + 1) || !hasAlbumMagic(header))
-        return notAnAlbum;
-    return album.release();
+        return refuse(notAnAlbum, StoreFault::notAnAlbum);
+    return refuse(album.release(), StoreFault::none);
 }
 
-std::optional<AlbumDirectory> readAlbumDirectory(FileHandle album, std::uint16_t& count)
+DirectoryRead readAlbumDirectory(FileHandle album)
 {
     platform::FileServices& files = fileServices();
+    auto refused = [](StoreFault fault) { return DirectoryRead{std::nullopt, fault}; };
     RecordBytes header;
-    if (!readRecordAt(album, 0, header)) {
-        count = directoryCutShort;
-        return std::nullopt;
-    }
-    count = decodeHeader(header).entryCount;
+    if (!readRecordAt(album, 0, header))
+        return refused(StoreFault::cutShort);
+    const std::uint16_t count = decodeHeader(header).entryCount;
     if (count == 0)
-        return std::nullopt;
+        return DirectoryRead{AlbumDirectory(platform::HeapBlock{}, 0), StoreFault::none};
 
     const std::size_t blockSize = std::size_t{count} * recordSize;
     platform::HeapBlock block = blockSize > largestDirectory ? platform::HeapBlock{} : platform::HeapBlock::take(blockSize);
-    if (!block) {
-        count = directoryRefused;
-        return std::nullopt;
-    }
+    if (!block)
+        return refused(StoreFault::tooManyEntries);
 
     for (std::size_t i = 0; i < count; ++i) {
         RecordBytes entry;
-        if (!readRecord(album, entry)) {
-            count = directoryCutShort;
-            return std::nullopt;
-        }
+        if (!readRecord(album, entry))
+            return refused(StoreFault::cutShort);
         std::memcpy(block.data() + i * recordSize, entry.data(), recordSize);
         // A negative length would walk backwards: that is damage, not a chain.
         const std::int32_t dataSize = decodeEntry(entry).dataSize;
-        if (dataSize < 0 || files.seek(album, dataSize, SeekOrigin::current) < 0) {
-            count = directoryCutShort;
-            return std::nullopt;
-        }
+        if (dataSize < 0 || files.seek(album, dataSize, SeekOrigin::current) < 0)
+            return refused(StoreFault::cutShort);
     }
-    return AlbumDirectory(std::move(block), count);
+    return DirectoryRead{AlbumDirectory(std::move(block), count), StoreFault::none};
 }
 
-int extractPhoto(FileHandle album, const AlbumEntry& entry, const std::string& directory)
+StoreFault extractPhoto(FileHandle album, const AlbumEntry& entry, platform::FolderHandle folder)
 {
     platform::FileServices& files = fileServices();
     if (!entryMatchesFile(album, entry))
-        return -1;
+        return StoreFault::entryMismatch;
     const std::string name = entry.name();
     if (!isPlainFileName(name))
-        return -1;
-    const std::string target = joinPath(directory, name);
+        return StoreFault::storedNameRefused;
 
     platform::HeapBlock buffer = acquireCopyBuffer();
     if (!buffer)
-        return -1;
-    PendingPhoto output(directory);
+        return StoreFault::noMemory;
+    PendingPhoto output(folder);
     if (!output.isOpen())
-        return -1;
+        return StoreFault::cannotOpen;
     const CopyResult copy = copySummed(album, output.handle(), entry.dataSize, buffer);
     buffer.reset();
+    if (copy.writeFellShort)
+        return StoreFault::writeFailed;
     if (!copyIsSound(copy, entry))
-        return -1;
+        return StoreFault::checksumMismatch;
     // A refused stamp does not fail the extraction.
     files.setStamp(output.handle(), platform::DosStamp{entry.fileDate, entry.fileTime});
-    return output.publish(album, target) ? 1 : -1;
+    return output.publish(album, name);
 }
 
-int verifyPhoto(FileHandle album, const AlbumEntry& entry)
+StoreFault verifyPhoto(FileHandle album, const AlbumEntry& entry)
 {
     if (!entryMatchesFile(album, entry))
-        return -1;
+        return StoreFault::entryMismatch;
     platform::HeapBlock buffer = acquireCopyBuffer();
     if (!buffer)
-        return -1;
-    return copyIsSound(copySummed(album, -1, entry.dataSize, buffer), entry) ? 1 : -1;
+        return StoreFault::noMemory;
+    return copyIsSound(copySummed(album, -1, entry.dataSize, buffer), entry) ? StoreFault::none
+                                                                             : StoreFault::checksumMismatch;
 }
 
 int closeAlbum(FileHandle album) { return fileServices().close(album); }

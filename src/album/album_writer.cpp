@@ -17,10 +17,10 @@ namespace {
 
 // Cuts the album back to where the failed append began, so that neither its
 // entry nor any of its data remains.
-int rollBack(FileHandle album, std::int64_t albumLength)
+StoreFault rollBack(FileHandle album, std::int64_t albumLength, StoreFault fault)
 {
     fileServices().truncate(album, albumLength);
-    return -1;
+    return fault;
 }
 
 std::string lastComponent(const std::string& path)
@@ -29,32 +29,37 @@ std::string lastComponent(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The photo's entry with checksum 0, or false when the photo cannot be
-// stored: a name that does not fit whole or could never be extracted again,
-// or a length that would carry the album past its signed 32-bit offsets.
-bool buildEntry(FileHandle photo, const std::string& canonical, std::int64_t albumLength, AlbumEntry& entry)
+// The photo's entry with checksum 0, or why the photo cannot be stored: a
+// name that does not fit whole or could never be extracted again, or a
+// length that would carry the album past its signed 32-bit offsets.
+StoreFault buildEntry(FileHandle photo, const platform::FileStatus& status, const std::string& canonical,
+                      std::int64_t albumLength, AlbumEntry& entry)
 {
-    platform::FileServices& files = fileServices();
     const std::string name = lastComponent(canonical);
+    if (name.size() > longestFileName)
+        return StoreFault::nameTooLong;
     if (!isPlainFileName(name) || !entry.setName(name))
-        return false;
+        return StoreFault::nameNotStorable;
+    if (status.size >= albumLengthLimit - static_cast<std::int64_t>(recordSize) - albumLength)
+        return StoreFault::sizeLimit;
 
-    const std::int64_t photoLength = files.seek(photo, 0, SeekOrigin::end);
-    if (photoLength < 0 || files.seek(photo, 0, SeekOrigin::start) != 0)
-        return false;
-    // Compared without a sum that could overflow: a directory opened as a
-    // photo reports a length near the largest 64-bit value.
-    if (photoLength >= albumLengthLimit - static_cast<std::int64_t>(recordSize) - albumLength)
-        return false;
-
-    const std::optional<platform::DosStamp> stamp = files.getStamp(photo);
+    const std::optional<platform::DosStamp> stamp = fileServices().getStamp(photo);
     if (!stamp)
-        return false;
-    entry.dataSize = static_cast<std::int32_t>(photoLength);
+        return StoreFault::readFailed;
+    entry.dataSize = static_cast<std::int32_t>(status.size);
     entry.fileDate = stamp->date;
     entry.fileTime = stamp->time;
     entry.entryOffset = static_cast<std::int32_t>(albumLength);
-    return true;
+    return StoreFault::none;
+}
+
+// The album's photo count as the file holds it, or -1.
+int storedEntryCount(FileHandle album)
+{
+    RecordBytes header;
+    if (!readRecordAt(album, 0, header))
+        return -1;
+    return decodeHeader(header).entryCount;
 }
 
 // Raises entryCount in the header as the file holds it. A header that went
@@ -65,8 +70,6 @@ bool raiseEntryCount(FileHandle album)
     if (!readRecordAt(album, 0, original))
         return false;
     AlbumHeader header = decodeHeader(original);
-    if (header.entryCount >= maxReadableEntries)
-        return false;
     ++header.entryCount;
     if (writeRecordAt(album, 0, encodeHeader(header)))
         return true;
@@ -94,40 +97,50 @@ FileHandle createAlbum(const std::string& path)
     return album.release();
 }
 
-int appendPhoto(FileHandle album, const std::string& photoPath)
+StoreFault appendPhoto(FileHandle album, const std::string& photoPath)
 {
     platform::FileServices& files = fileServices();
     const std::int64_t albumLength = files.seek(album, 0, SeekOrigin::end);
-    if (albumLength < 0)
-        return -1;
+    const int photosStored = storedEntryCount(album);
+    if (albumLength < 0 || photosStored < 0)
+        return StoreFault::readFailed;
+    if (photosStored >= static_cast<int>(maxReadableEntries))
+        return StoreFault::albumFull;
 
     const std::optional<std::string> canonical = files.canonicalPath(photoPath);
     if (!canonical)
-        return -1;
+        return StoreFault::notFound;
     FileHolder photo(files.openReadOnly(*canonical));
     if (!photo.isOpen())
-        return -1;
+        return photo.get() == platform::nothingNamed ? StoreFault::notFound : StoreFault::cannotOpen;
+    // A pipe or a device in a photo's place would hang the copy or give an
+    // empty photo; a folder has no bytes to give.
+    const std::optional<platform::FileStatus> status = files.statusOf(photo.get());
+    if (!status)
+        return StoreFault::readFailed;
+    if (status->kind != platform::FileKind::regular)
+        return StoreFault::notRegularFile;
 
     AlbumEntry entry;
-    if (!buildEntry(photo.get(), *canonical, albumLength, entry))
-        return -1;
+    if (const StoreFault fault = buildEntry(photo.get(), *status, *canonical, albumLength, entry); fault != StoreFault::none)
+        return fault;
     platform::HeapBlock buffer = acquireCopyBuffer();
     if (!buffer)
-        return -1;
+        return StoreFault::noMemory;
 
     files.reserve(album, albumLength, static_cast<std::int64_t>(recordSize) + entry.dataSize);
     if (!writeRecordAt(album, albumLength, encodeEntry(entry)))
-        return rollBack(album, albumLength);
+        return rollBack(album, albumLength, StoreFault::writeFailed);
     const CopyResult copy = copySummed(photo.get(), album, entry.dataSize, buffer);
     buffer.reset();
     photo.reset();
     if (copy.copied != entry.dataSize)
-        return rollBack(album, albumLength);
+        return rollBack(album, albumLength, copy.writeFellShort ? StoreFault::writeFailed : StoreFault::readFailed);
 
     entry.checksum = copy.checksum;
     if (!writeRecordAt(album, albumLength, encodeEntry(entry)) || !raiseEntryCount(album))
-        return rollBack(album, albumLength);
-    return 1;
+        return rollBack(album, albumLength, StoreFault::writeFailed);
+    return StoreFault::none;
 }
 
 }  // namespace kestrova::album

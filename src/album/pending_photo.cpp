@@ -3,78 +3,96 @@
 namespace kestrova::album {
 
 using platform::FileHandle;
+using platform::FileStatus;
 using platform::fileServices;
+using platform::FolderHandle;
 using platform::RenameOutcome;
 
 namespace {
 
-// A stored name may never replace the album being read, whether the name is
-// the album itself or a link to it.
-bool namesTheAlbum(FileHandle album, const std::string& path)
+FileHandle createPending(FolderHandle folder, std::string& temporary)
 {
     platform::FileServices& files = fileServices();
-    const std::optional<platform::FileIdentity> albumIdentity = files.identityOf(album);
-    if (!albumIdentity)
-        return true;
-    return files.identityOfName(path, false) == albumIdentity || files.identityOfName(path, true) == albumIdentity;
+    const FileHandle unnamed = files.createUnnamedAt(folder);
+    if (unnamed >= 0)
+        return unnamed;
+    // The hidden temporary is its owner's alone; a photo gets what any new file gets.
+    const FileHandle hidden = files.createTemporaryAt(folder, temporary);
+    if (hidden >= 0)
+        files.setPermissions(hidden, platform::newFilePermissions());
+    return hidden;
 }
 
-FileHandle createPending(const std::string& directory, std::string& temporary)
+// The file of that name may be replaced: a regular file, not read-only (a
+// read-only file stays the user's, as it always did), and not the album
+// being read, under this name or another (a hard link). A link is never
+// followed nor replaced.
+bool mayBeReplaced(FileHandle album, const FileStatus& named)
 {
-    platform::FileServices& files = fileServices();
-    const FileHandle unnamed = files.createUnnamed(directory);
-    return unnamed >= 0 ? unnamed : files.createTemporary(directory, temporary);
+    if (named.kind != platform::FileKind::regular || named.readOnly())
+        return false;
+    const std::optional<FileStatus> albumStatus = fileServices().statusOf(album);
+    return albumStatus && albumStatus->identity != named.identity;
 }
 
 }  // namespace
 
-PendingPhoto::PendingPhoto(const std::string& directory)
-    : directory_(directory), output_(createPending(directory, temporary_))
-{
-}
+PendingPhoto::PendingPhoto(FolderHandle folder) : folder_(folder), output_(createPending(folder, temporary_)) {}
 
 PendingPhoto::~PendingPhoto()
 {
     output_.reset();
     if (!temporary_.empty())
-        fileServices().remove(temporary_);
+        fileServices().removeAt(folder_, temporary_);
 }
 
-bool PendingPhoto::publish(FileHandle album, const std::string& target)
+StoreFault PendingPhoto::publish(FileHandle album, const std::string& name)
 {
     platform::FileServices& files = fileServices();
     const RenameOutcome outcome =
-        temporary_.empty() ? files.nameUnnamed(output_.get(), target) : files.renameIfFree(temporary_, target);
+        temporary_.empty() ? files.nameUnnamedAt(output_.get(), folder_, name) : files.renameIfFreeAt(folder_, temporary_, name);
     switch (outcome) {
     case RenameOutcome::renamed:
         temporary_.clear();
         if (output_.reset() == 0)
-            return true;
-        files.remove(target);
-        return false;
+            return StoreFault::none;
+        files.removeAt(folder_, name);
+        return StoreFault::writeFailed;
     case RenameOutcome::failed:
-        return false;
+        return StoreFault::publishFailed;
     case RenameOutcome::nameTaken:
         break;
     }
-    if (namesTheAlbum(album, target) || files.mayNotReplace(target))
-        return false;
-    return replace(target);
+    const std::optional<FileStatus> named = files.statusAt(folder_, name, false);
+    if (!named)
+        return StoreFault::publishFailed;
+    if (!mayBeReplaced(album, *named))
+        return StoreFault::nameHeld;
+    return replace(name, *named);
 }
 
 // Through a hidden name, so that the old file goes only when the new one
-// takes its place in one step.
-bool PendingPhoto::replace(const std::string& target)
+// takes its place in one step; the photo keeps what the old file had (its
+// permissions, and its owner and group where they may be given), and it is
+// on the disk before it takes the name, so a power cut leaves one or the other.
+StoreFault PendingPhoto::replace(const std::string& name, const FileStatus& replaced)
 {
     platform::FileServices& files = fileServices();
-    if (temporary_.empty() && files.nameUnnamedTemporary(output_.get(), directory_, temporary_) != 0) {
+    files.setOwner(output_.get(), replaced.owner, replaced.group);
+    files.setPermissions(output_.get(), replaced.permissions);
+    if (files.flushData(output_.get()) != 0)
+        return StoreFault::writeFailed;
+    if (temporary_.empty() && files.nameUnnamedTemporaryAt(output_.get(), folder_, temporary_) != 0) {
         temporary_.clear();
-        return false;
+        return StoreFault::publishFailed;
     }
-    if (output_.reset() != 0 || files.rename(temporary_, target) != 0)
-        return false;
+    if (output_.reset() != 0)
+        return StoreFault::writeFailed;
+    if (files.renameAt(folder_, temporary_, name) != 0)
+        return StoreFault::publishFailed;
     temporary_.clear();
-    return true;
+    files.flushFolder(folder_);
+    return StoreFault::none;
 }
 
 }  // namespace kestrova::album

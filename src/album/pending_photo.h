@@ -3,16 +3,18 @@
 // with no name yet where the file system can make one (nothing of it is left
 // if the program dies on the way), else a hidden temporary that the
 // interrupt handlers remove. Only publish() gives it the photo's own name,
-// so a failure never harms a file that already had that name.
+// so a failure never harms a file that already had that name. Every step is
+// taken within one folder handle.
 #include <string>
 
+#include "album/store_fault.h"
 #include "platform/file_services.h"
 
 namespace kestrova::album {
 
 class PendingPhoto {
 public:
-    explicit PendingPhoto(const std::string& directory);
+    explicit PendingPhoto(platform::FolderHandle folder);
     // Whatever was not published is closed and removed.
     ~PendingPhoto();
     PendingPhoto(const PendingPhoto&) = delete;
@@ -21,16 +23,16 @@ public:
     bool isOpen() const { return output_.isOpen(); }
     platform::FileHandle handle() const { return output_.get(); }
 
-    // Closes the photo and gives it the name target. Whatever already has
-    // that name is looked at only then (the usual case is a free name): a
-    // read-only file or a folder is the user's to keep, as it always was,
-    // and so is the album being read. False leaves nothing of the photo.
-    bool publish(platform::FileHandle album, const std::string& target);
+    // Closes the photo and gives it the name. Whatever already has that name
+    // is looked at only then (the usual case is a free name): only a regular
+    // file that is not read-only and not the album being read is replaced.
+    // A fault leaves nothing of the photo.
+    StoreFault publish(platform::FileHandle album, const std::string& name);
 
 private:
-    bool replace(const std::string& target);
+    StoreFault replace(const std::string& name, const platform::FileStatus& replaced);
 
-    std::string directory_;
+    platform::FolderHandle folder_;
     std::string temporary_;  // the hidden name, once it has one
     platform::FileHolder output_;
 };

@@ -27,8 +27,10 @@ CopyResult copySummed(platform::FileHandle from, platform::FileHandle to, std::i
         if (files.read(from, buffer.data(), chunk) != static_cast<long>(chunk))
             break;
         result.checksum += byteSum(buffer.data(), chunk);
-        if (to >= 0 && files.write(to, buffer.data(), chunk) != static_cast<long>(chunk))
+        if (to >= 0 && files.write(to, buffer.data(), chunk) != static_cast<long>(chunk)) {
+            result.writeFellShort = true;
             break;
+        }
         result.copied += static_cast<std::int64_t>(chunk);
     }
     return result;

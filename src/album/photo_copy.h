@@ -18,6 +18,7 @@ platform::HeapBlock acquireCopyBuffer();
 struct CopyResult {
     std::int64_t copied = 0;
     std::uint32_t checksum = 0;
+    bool writeFellShort = false;  // else a short copy is a read that fell short
 };
 
 // Copies up to length bytes in chunks of the buffer's size; stops at the

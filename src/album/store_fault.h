@@ -6,6 +6,7 @@ namespace kestrova::album {
 
 enum class StoreFault {
     none,
+    notFound,          // nothing has the name
     cannotOpen,        // the file or its folder cannot be opened or created
     notRegularFile,    // a folder, a pipe, a device, a socket, or a link that leads nowhere
     readOnly,          // a read-only file, kept as the user's

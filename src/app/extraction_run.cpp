@@ -20,10 +20,13 @@ void runExtraction()
 
 void extractAllPhotos(platform::FileHandle album)
 {
-    const std::optional<std::string> target = platform::fileServices().currentDirectory();
-    std::uint16_t count = 0;
-    const std::optional<album::AlbumDirectory> directory = album::readAlbumDirectory(album, count);
-    if (!directory || !target) {
+    platform::FileServices& files = platform::fileServices();
+    // Opened once: every photo goes into this folder, whatever happens to its path meanwhile.
+    const std::optional<std::string> here = files.currentDirectory();
+    const platform::FileHolder target(here ? files.openFolder(*here) : -1);
+    const album::DirectoryRead read = album::readAlbumDirectory(album);
+    const std::optional<album::AlbumDirectory>& directory = read.directory;
+    if (!directory || directory->count() == 0 || !target.isOpen()) {
         ui::showErrorBox("No photos to extract!");
         return;
     }
@@ -32,9 +35,9 @@ void extractAllPhotos(platform::FileHandle album)
         const std::string name = entry.name();
         const kit::WindowHandle progress =
             kit::openMessageWindow(-1, -1, kit::messageWindowColours().text, "Extracting photo '%s'...", name.c_str());
-        const int result = album::extractPhoto(album, entry, *target);
+        const album::StoreFault fault = album::extractPhoto(album, entry, target.get());
         kit::closeMessageWindow(progress);
-        if (result != 1) {
+        if (fault != album::StoreFault::none) {
             ui::showErrorBox("Unable to extract photo '%s'! Aborting.", name.c_str());
             return;
         }

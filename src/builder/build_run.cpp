@@ -31,7 +31,8 @@ int runBuild(const std::string& albumFileName, const PhotoColumns& columns)
     }
     // Written under a hidden name beside NAME.ALB and renamed over it only
     // when every photo is in: a failed build leaves an older album as it was.
-    std::optional<album::AlbumDraft> draft = album::startAlbumDraft(albumFileName);
+    album::DraftStart start = album::startAlbumDraft(albumFileName);
+    std::optional<album::AlbumDraft>& draft = start.draft;
     if (!draft) {
         ui::showErrorBox("Unable to create album file!");
         return 0;
@@ -39,15 +40,15 @@ int runBuild(const std::string& albumFileName, const PhotoColumns& columns)
     for (const char* photo : photos) {
         const kit::WindowHandle progress = kit::openMessageWindow(
             -1, -1, kit::messageWindowColours().text, "Adding photo '%s' to album '%s'!", photo, albumFileName.c_str());
-        const int appended = album::appendPhoto(draft->album, photo);
+        const album::StoreFault fault = album::appendPhoto(draft->album, photo);
         kit::closeMessageWindow(progress);
-        if (appended != 1) {
+        if (fault != album::StoreFault::none) {
             album::discardAlbumDraft(*draft);
             ui::showErrorBox("Error adding photo '%s' to album file!", photo);
             return 0;
         }
     }
-    if (album::finishAlbumDraft(*draft) != 1) {
+    if (album::finishAlbumDraft(*draft) != album::StoreFault::none) {
         ui::showErrorBox("Unable to create album file!");
         return 0;
     }

@@ -12,7 +12,7 @@ ExitStatus runTest(const std::string& albumPath)
         return opened;
     ExitStatus result = ExitStatus::success;
     for (const album::AlbumEntry& entry : session.entries()) {
-        if (album::verifyPhoto(session.album(), entry) == 1)
+        if (album::verifyPhoto(session.album(), entry) == album::StoreFault::none)
             continue;
         reportProblem(quotedName(entry.name()) + " is damaged: its entry, length or checksum does not match");
         result = ExitStatus::photoFailed;

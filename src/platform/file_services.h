@@ -11,6 +11,8 @@ namespace kestrova::platform {
 
 // Handles are small non-negative integers; -1 means failure everywhere.
 using FileHandle = int;
+// What the opens by path give, besides -1, when nothing has the name.
+inline constexpr FileHandle nothingNamed = -2;
 
 enum class SeekOrigin { start, current, end };
 
@@ -66,7 +68,7 @@ public:
     // Create a new file or cut an existing one to zero length; read-write.
     virtual FileHandle createFile(const std::string& path) = 0;
     // Opening never waits (a pipe or a device answers at once); what was
-    // opened is told by statusOf.
+    // opened is told by statusOf. -1, or nothingNamed.
     virtual FileHandle openReadOnly(const std::string& path) = 0;
     virtual FileHandle openReadWrite(const std::string& path) = 0;
     virtual int close(FileHandle handle) = 0;

@@ -1,6 +1,5 @@
 // The file services on POSIX. Bytes pass unchanged; paths have no length limit.
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -56,18 +55,35 @@ std::string hiddenTemporaryName()
     return name + ".part";
 }
 
-std::string joinDirectory(const std::string& directory, const std::string& name)
+FileKind kindOf(mode_t mode)
 {
-    if (directory.empty())
-        return name;
-    if (directory.back() == '/')
-        return directory + name;
-    return directory + "/" + name;
+    if (S_ISREG(mode))
+        return FileKind::regular;
+    if (S_ISDIR(mode))
+        return FileKind::folder;
+    if (S_ISLNK(mode))
+        return FileKind::symbolicLink;
+    if (S_ISFIFO(mode))
+        return FileKind::pipe;
+    if (S_ISCHR(mode))
+        return FileKind::characterDevice;
+    if (S_ISBLK(mode))
+        return FileKind::blockDevice;
+    if (S_ISSOCK(mode))
+        return FileKind::socket;
+    return FileKind::unknown;
 }
 
-FileIdentity identityFromStat(const struct stat& info)
+FileStatus statusFromStat(const struct stat& info)
 {
-    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    FileStatus status;
+    status.kind = kindOf(info.st_mode);
+    status.identity = FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    status.permissions = static_cast<std::uint32_t>(info.st_mode & 07777);
+    status.owner = static_cast<std::uint32_t>(info.st_uid);
+    status.group = static_cast<std::uint32_t>(info.st_gid);
+    status.size = static_cast<std::int64_t>(info.st_size);
+    return status;
 }
 
 // Where the caller may not link a descriptor by itself (AT_EMPTY_PATH needs
@@ -78,6 +94,8 @@ bool procDescriptorsAvailable()
     return available;
 }
 
+std::string descriptorPath(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
+
 RenameOutcome linkOutcome(int result)
 {
     if (result == 0)
@@ -85,77 +103,36 @@ RenameOutcome linkOutcome(int result)
     return errno == EEXIST ? RenameOutcome::nameTaken : RenameOutcome::failed;
 }
 
+int openFile(int folder, const std::string& path, int flags, mode_t mode = newFileMode)
+{
+    const int fd = untilNotInterrupted([&] { return ::openat(folder, path.c_str(), flags | O_CLOEXEC, mode); });
+    return fd < 0 ? -1 : fd;
+}
+
+// Files that are read are opened without waiting: a pipe or a device put in
+// a photo's or an album's place must not hang the program. Regular files
+// ignore the flag.
+constexpr int neverWait = O_NONBLOCK | O_NOCTTY;
+
 class PosixFileServices final : public FileServices {
 public:
     FileHandle createFile(const std::string& path) override
     {
-        return openFile(path, O_RDWR | O_CREAT | O_TRUNC);
+        return openFile(AT_FDCWD, path, O_RDWR | O_CREAT | O_TRUNC | O_NOCTTY);
     }
 
-    FileHandle createTemporary(const std::string& directory, std::string& pathOut) override
-    {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string path = joinDirectory(directory, hiddenTemporaryName());
-            FileHandle handle = openFile(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW);
-            if (handle >= 0) {
-                registerTemporary(path);
-                pathOut = path;
-                return handle;
-            }
-            if (errno != EEXIST)
-                return -1;
-        }
-        return -1;
-    }
-
-    FileHandle createUnnamed(const std::string& directory) override
-    {
-        if (!procDescriptorsAvailable())
-            return -1;
-        return openFile(directory.empty() ? "." : directory, O_TMPFILE | O_RDWR);
-    }
-
-    RenameOutcome nameUnnamed(FileHandle handle, const std::string& path) override
-    {
-        static bool emptyPathRefused = false;
-        if (!emptyPathRefused) {
-            if (untilNotInterrupted([&] { return ::linkat(handle, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH); }) == 0)
-                return RenameOutcome::renamed;
-            if (errno != ENOENT && errno != EPERM)
-                return linkOutcome(-1);
-            emptyPathRefused = true;
-        }
-        const std::string descriptorPath = "/proc/self/fd/" + std::to_string(handle);
-        return linkOutcome(untilNotInterrupted([&] {
-            return ::linkat(AT_FDCWD, descriptorPath.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
-        }));
-    }
-
-    int nameUnnamedTemporary(FileHandle handle, const std::string& directory, std::string& pathOut) override
-    {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string path = joinDirectory(directory, hiddenTemporaryName());
-            switch (nameUnnamed(handle, path)) {
-            case RenameOutcome::renamed:
-                registerTemporary(path);
-                pathOut = path;
-                return 0;
-            case RenameOutcome::nameTaken:
-                break;
-            case RenameOutcome::failed:
-                return -1;
-            }
-        }
-        return -1;
-    }
-
-    FileHandle openReadOnly(const std::string& path) override { return openFile(path, O_RDONLY); }
-    FileHandle openReadWrite(const std::string& path) override { return openFile(path, O_RDWR); }
+    FileHandle openReadOnly(const std::string& path) override { return openExisting(path, O_RDONLY); }
+    FileHandle openReadWrite(const std::string& path) override { return openExisting(path, O_RDWR); }
 
     int close(FileHandle handle) override
     {
         // On Linux the descriptor is gone even when close reports EINTR.
         return ::close(handle) == 0 || errno == EINTR ? 0 : -1;
+    }
+
+    int remove(const std::string& path) override
+    {
+        return untilNotInterrupted([&] { return ::unlink(path.c_str()); }) == 0 ? 0 : -1;
     }
 
     long read(FileHandle handle, void* buffer, std::size_t count) override
@@ -187,70 +164,30 @@ public:
         ::fallocate(handle, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(length));
     }
 
-    int remove(const std::string& path) override
+    int flushData(FileHandle handle) override
     {
-        if (untilNotInterrupted([&] { return ::unlink(path.c_str()); }) != 0)
-            return -1;
-        forgetTemporary(path);
-        return 0;
+        return untilNotInterrupted([&] { return ::fdatasync(handle); }) == 0 ? 0 : -1;
     }
 
-    int rename(const std::string& from, const std::string& to) override
+    std::optional<FileStatus> statusOf(FileHandle handle) override
     {
-        if (untilNotInterrupted([&] { return ::rename(from.c_str(), to.c_str()); }) != 0)
-            return -1;
-        forgetTemporary(from);
-        return 0;
-    }
-
-    RenameOutcome renameIfFree(const std::string& from, const std::string& to) override
-    {
-        if (untilNotInterrupted([&] {
-                return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-            }) == 0) {
-            forgetTemporary(from);
-            return RenameOutcome::renamed;
-        }
-        if (errno == EEXIST)
-            return RenameOutcome::nameTaken;
-        if (errno != EINVAL && errno != ENOSYS)
-            return RenameOutcome::failed;
-        // A file system that cannot refuse by itself: asked first, then renamed.
         struct stat info {};
-        if (::lstat(to.c_str(), &info) == 0)
-            return RenameOutcome::nameTaken;
-        return rename(from, to) == 0 ? RenameOutcome::renamed : RenameOutcome::failed;
+        if (::fstat(handle, &info) != 0)
+            return std::nullopt;
+        return statusFromStat(info);
     }
 
-    std::optional<std::string> canonicalPath(const std::string& path) override
+    int setPermissions(FileHandle handle, std::uint32_t permissions) override
     {
-        if (path.empty())
-            return std::nullopt;
-        const std::size_t slash = path.find_last_of('/');
-        std::string directory = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        if (name.empty() || name == "." || name == "..") {
-            directory = path;
-            name.clear();
-        }
-        char* resolved = ::realpath(directory.c_str(), nullptr);
-        if (!resolved)
-            return std::nullopt;
-        std::string result = resolved;
-        std::free(resolved);
-        if (name.empty())
-            return result;
-        return joinDirectory(result, name);
+        return untilNotInterrupted([&] { return ::fchmod(handle, static_cast<mode_t>(permissions & 07777)); }) == 0 ? 0 : -1;
     }
 
-    std::optional<std::string> currentDirectory() override
+    int setOwner(FileHandle handle, std::uint32_t owner, std::uint32_t group) override
     {
-        char* directory = ::getcwd(nullptr, 0);
-        if (!directory)
-            return std::nullopt;
-        std::string result = directory;
-        std::free(directory);
-        return result;
+        if (untilNotInterrupted([&] { return ::fchown(handle, owner, group); }) == 0)
+            return 0;
+        untilNotInterrupted([&] { return ::fchown(handle, static_cast<uid_t>(-1), group); });
+        return -1;
     }
 
     std::optional<DosStamp> getStamp(FileHandle handle) override
@@ -270,36 +207,169 @@ public:
         return untilNotInterrupted([&] { return ::futimens(handle, times); }) == 0 ? 0 : -1;
     }
 
-    std::optional<FileIdentity> identityOf(FileHandle handle) override
+    std::optional<std::string> canonicalPath(const std::string& path) override
     {
-        struct stat info {};
-        if (::fstat(handle, &info) != 0)
+        if (path.empty())
             return std::nullopt;
-        return identityFromStat(info);
+        const std::size_t slash = path.find_last_of('/');
+        std::string directory = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (name.empty() || name == "." || name == "..") {
+            directory = path;
+            name.clear();
+        }
+        std::optional<std::string> result = resolved(directory);
+        if (!result || name.empty())
+            return result;
+        return joinDirectory(*result, name);
     }
 
-    std::optional<FileIdentity> identityOfName(const std::string& path, bool followLinks) override
+    std::optional<std::string> currentDirectory() override
     {
-        struct stat info {};
-        const int result = followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
-        if (result != 0)
+        char* directory = ::getcwd(nullptr, 0);
+        if (!directory)
             return std::nullopt;
-        return identityFromStat(info);
+        std::string result = directory;
+        std::free(directory);
+        return result;
     }
 
-    bool mayNotReplace(const std::string& path) override
+    FolderHandle openFolder(const std::string& path) override
+    {
+        return openFile(AT_FDCWD, path.empty() ? "." : path, O_RDONLY | O_DIRECTORY);
+    }
+
+    int flushFolder(FolderHandle folder) override
+    {
+        return untilNotInterrupted([&] { return ::fsync(folder); }) == 0 ? 0 : -1;
+    }
+
+    std::optional<FileStatus> statusAt(FolderHandle folder, const std::string& name, bool followLinks) override
     {
         struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0)
-            return false;
-        return S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0);
+        if (::fstatat(folder, name.c_str(), &info, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+            return std::nullopt;
+        return statusFromStat(info);
+    }
+
+    std::optional<std::string> resolvedPathAt(FolderHandle folder, const std::string& name) override
+    {
+        if (!procDescriptorsAvailable())
+            return std::nullopt;
+        return resolved(descriptorPath(folder) + "/" + name);
+    }
+
+    FileHandle createTemporaryAt(FolderHandle folder, std::string& nameOut) override
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = hiddenTemporaryName();
+            FileHandle handle = openFile(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0600);
+            if (handle >= 0) {
+                registerTemporary(folder, name);
+                nameOut = name;
+                return handle;
+            }
+            if (errno != EEXIST)
+                return -1;
+        }
+        return -1;
+    }
+
+    FileHandle createUnnamedAt(FolderHandle folder) override
+    {
+        if (!procDescriptorsAvailable())
+            return -1;
+        return openFile(folder, ".", O_TMPFILE | O_RDWR);
+    }
+
+    RenameOutcome nameUnnamedAt(FileHandle handle, FolderHandle folder, const std::string& name) override
+    {
+        static bool emptyPathRefused = false;
+        if (!emptyPathRefused) {
+            if (untilNotInterrupted([&] { return ::linkat(handle, "", folder, name.c_str(), AT_EMPTY_PATH); }) == 0)
+                return RenameOutcome::renamed;
+            if (errno != ENOENT && errno != EPERM)
+                return linkOutcome(-1);
+            emptyPathRefused = true;
+        }
+        const std::string path = descriptorPath(handle);
+        return linkOutcome(untilNotInterrupted(
+            [&] { return ::linkat(AT_FDCWD, path.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW); }));
+    }
+
+    int nameUnnamedTemporaryAt(FileHandle handle, FolderHandle folder, std::string& nameOut) override
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = hiddenTemporaryName();
+            switch (nameUnnamedAt(handle, folder, name)) {
+            case RenameOutcome::renamed:
+                registerTemporary(folder, name);
+                nameOut = name;
+                return 0;
+            case RenameOutcome::nameTaken:
+                break;
+            case RenameOutcome::failed:
+                return -1;
+            }
+        }
+        return -1;
+    }
+
+    int removeAt(FolderHandle folder, const std::string& name) override
+    {
+        if (untilNotInterrupted([&] { return ::unlinkat(folder, name.c_str(), 0); }) != 0)
+            return -1;
+        forgetTemporary(folder, name);
+        return 0;
+    }
+
+    int renameAt(FolderHandle folder, const std::string& from, const std::string& to) override
+    {
+        if (untilNotInterrupted([&] { return ::renameat(folder, from.c_str(), folder, to.c_str()); }) != 0)
+            return -1;
+        forgetTemporary(folder, from);
+        return 0;
+    }
+
+    RenameOutcome renameIfFreeAt(FolderHandle folder, const std::string& from, const std::string& to) override
+    {
+        if (untilNotInterrupted([&] {
+                return ::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE);
+            }) == 0) {
+            forgetTemporary(folder, from);
+            return RenameOutcome::renamed;
+        }
+        if (errno == EEXIST)
+            return RenameOutcome::nameTaken;
+        if (errno != EINVAL && errno != ENOSYS)
+            return RenameOutcome::failed;
+        // A file system that cannot refuse by itself: asked first, then renamed.
+        struct stat info {};
+        if (::fstatat(folder, to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+            return RenameOutcome::nameTaken;
+        return renameAt(folder, from, to) == 0 ? RenameOutcome::renamed : RenameOutcome::failed;
     }
 
 private:
-    static FileHandle openFile(const std::string& path, int flags)
+    static FileHandle openExisting(const std::string& path, int access)
     {
-        const int fd = untilNotInterrupted([&] { return ::open(path.c_str(), flags | O_CLOEXEC, newFileMode); });
-        return fd < 0 ? -1 : fd;
+        const FileHandle handle = openFile(AT_FDCWD, path, access | neverWait);
+        return handle < 0 && errno == ENOENT ? nothingNamed : handle;
+    }
+
+    static std::optional<std::string> resolved(const std::string& path)
+    {
+        char* result = ::realpath(path.c_str(), nullptr);
+        if (!result)
+            return std::nullopt;
+        std::string text = result;
+        std::free(result);
+        return text;
+    }
+
+    static std::string joinDirectory(const std::string& directory, const std::string& name)
+    {
+        return directory.back() == '/' ? directory + name : directory + "/" + name;
     }
 };
 
@@ -309,6 +379,17 @@ FileServices* currentServices = &posixServices;
 }  // namespace
 
 FileServices& posixFileServices() { return posixServices; }
+
+std::uint32_t newFilePermissions()
+{
+    // The umask can only be read by setting it; the program has one thread.
+    static const std::uint32_t permissions = [] {
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        return static_cast<std::uint32_t>(newFileMode & ~mask);
+    }();
+    return permissions;
+}
 FileServices& fileServices() { return *currentServices; }
 
 ScopedFileServices::ScopedFileServices(FileServices& replacement) : previous_(currentServices)

@@ -6,6 +6,7 @@
 #include "album/album_reader.h"
 #include "album/album_writer.h"
 #include "album_expectations.h"
+#include "support/store_calls.h"
 #include "support/album_bytes.h"
 #include "support/counting_file_services.h"
 #include "support/faulty_file_services.h"
@@ -43,7 +44,7 @@ protected:
         writeFile("PHOTO.GIF", randomBytes(photoSize, 9));
         const int reference = createAlbum("REF.ALB");
         ASSERT_GE(reference, 0);
-        ASSERT_EQ(appendPhoto(reference, "PHOTO.GIF"), 1);
+        ASSERT_EQ(appendPhoto(reference, "PHOTO.GIF"), StoreFault::none);
         ASSERT_EQ(closeAlbum(reference), 0);
     }
 
@@ -67,7 +68,7 @@ TEST_P(CopyBuffer, AppendAndExtractInChunksOfTheBufferGiven)
         platform::ScopedFileServices servicesInPlace(counting);
         const int album = openAlbum("SMALL.ALB");
         ASSERT_GE(album, 0);
-        ASSERT_EQ(appendPhoto(album, "PHOTO.GIF"), 1);
+        ASSERT_EQ(appendPhoto(album, "PHOTO.GIF"), StoreFault::none);
 
         std::vector<std::size_t> expectedWrites{128};
         for (std::size_t chunk : chunksOf(photoSize, c.bufferSize))
@@ -86,9 +87,9 @@ TEST_P(CopyBuffer, AppendAndExtractInChunksOfTheBufferGiven)
         const int album = openAlbum("SMALL.ALB");
         ASSERT_GE(album, 0);
         std::uint16_t count = 0;
-        const std::optional<AlbumDirectory> directory = readAlbumDirectory(album, count);
+        const std::optional<AlbumDirectory> directory = readDirectory(album, count);
         ASSERT_TRUE(directory);
-        ASSERT_EQ(extractPhoto(album, directory->entry(0), "out"), 1);
+        ASSERT_EQ(extractInto(album, directory->entry(0), "out"), 1);
         EXPECT_EQ(CountingFileServices::sizesOffHandle(extracting.writes(), album), chunksOf(photoSize, c.bufferSize));
         closeAlbum(album);
     }
@@ -119,17 +120,17 @@ TEST(CopyBuffer, NoMemoryAtAllWritesNothing)
     ASSERT_GE(album, 0);
     {
         platform::ScopedHeap heapInPlace(noHeap);
-        EXPECT_EQ(appendPhoto(album, "PHOTO.GIF"), -1);
+        EXPECT_NE(appendPhoto(album, "PHOTO.GIF"), StoreFault::none);
         std::uint16_t count = 0;
-        EXPECT_FALSE(readAlbumDirectory(album, count));
-        EXPECT_EQ(count, directoryRefused);
+        EXPECT_FALSE(readDirectory(album, count));
+        EXPECT_EQ(count, refusedCount);
     }
     std::uint16_t count = 0;
-    const std::optional<AlbumDirectory> directory = readAlbumDirectory(album, count);
+    const std::optional<AlbumDirectory> directory = readDirectory(album, count);
     ASSERT_TRUE(directory);
     {
         platform::ScopedHeap heapInPlace(noHeap);
-        EXPECT_EQ(extractPhoto(album, directory->entry(0), "out"), -1);
+        EXPECT_EQ(extractInto(album, directory->entry(0), "out"), -1);
     }
     closeAlbum(album);
     EXPECT_EQ(readFile("FULL.ALB"), before);

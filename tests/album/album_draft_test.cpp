@@ -41,11 +41,11 @@ protected:
 TEST_P(AlbumDraftTest, FinishedDraftReplacesTheOlderAlbumWhole)
 {
     const std::vector<std::string> namesBefore = namesIn(finalFolder());
-    std::optional<AlbumDraft> draft = startAlbumDraft(finalPath());
+    std::optional<AlbumDraft> draft = startAlbumDraft(finalPath()).draft;
     ASSERT_TRUE(draft);
-    ASSERT_EQ(appendPhoto(draft->album, "NEW.GIF"), 1);
+    ASSERT_EQ(appendPhoto(draft->album, "NEW.GIF"), StoreFault::none);
     EXPECT_EQ(readFile(finalPath()), older) << "the older album stays until the draft is finished";
-    EXPECT_EQ(finishAlbumDraft(*draft), 1);
+    EXPECT_EQ(finishAlbumDraft(*draft), StoreFault::none);
 
     const Bytes bytes = readFile(finalPath());
     EXPECT_EQ(bytes, craftedLike(bytes, {photoOnDisk("NEW.GIF", "NEW.GIF")}));
@@ -56,9 +56,9 @@ TEST_P(AlbumDraftTest, DiscardedDraftLeavesTheOlderAlbumAsItWas)
 {
     const std::vector<std::string> namesBefore = namesIn(finalFolder());
     const long descriptors = openDescriptorCount();
-    std::optional<AlbumDraft> draft = startAlbumDraft(finalPath());
+    std::optional<AlbumDraft> draft = startAlbumDraft(finalPath()).draft;
     ASSERT_TRUE(draft);
-    ASSERT_EQ(appendPhoto(draft->album, "NEW.GIF"), 1);
+    ASSERT_EQ(appendPhoto(draft->album, "NEW.GIF"), StoreFault::none);
     discardAlbumDraft(*draft);
     EXPECT_EQ(readFile(finalPath()), older);
     EXPECT_EQ(namesIn(finalFolder()), namesBefore);
@@ -79,9 +79,9 @@ TEST_P(AlbumDraftTest, FailureAnywhereLeavesTheOlderAlbumOrTheWholeNewOne)
         int result = -1;
         {
             platform::ScopedFileServices servicesInPlace(faults);
-            std::optional<AlbumDraft> draft = startAlbumDraft(finalPath());
-            if (draft && appendPhoto(draft->album, "NEW.GIF") == 1)
-                result = finishAlbumDraft(*draft);
+            std::optional<AlbumDraft> draft = startAlbumDraft(finalPath()).draft;
+            if (draft && appendPhoto(draft->album, "NEW.GIF") == StoreFault::none)
+                result = finishAlbumDraft(*draft) == StoreFault::none ? 1 : -1;
             else if (draft)
                 discardAlbumDraft(*draft);
         }
@@ -101,13 +101,13 @@ TEST_P(AlbumDraftTest, FailureAnywhereLeavesTheOlderAlbumOrTheWholeNewOne)
 TEST_P(AlbumDraftTest, DraftThatCannotTakeItsPlaceIsRemoved)
 {
     const std::vector<std::string> namesBefore = namesIn(finalFolder());
-    std::optional<AlbumDraft> draft = startAlbumDraft(finalPath());
+    std::optional<AlbumDraft> draft = startAlbumDraft(finalPath()).draft;
     ASSERT_TRUE(draft);
     // Something else takes the name while the draft is being written.
     fs::remove(finalPath());
     fs::create_directory(finalPath());
     writeFile(finalPath() + "/KEEP", {});
-    EXPECT_EQ(finishAlbumDraft(*draft), -1);
+    EXPECT_NE(finishAlbumDraft(*draft), StoreFault::none);
     EXPECT_TRUE(fs::is_directory(finalPath()));
     EXPECT_EQ(namesIn(finalFolder()), namesBefore);
 }
@@ -116,14 +116,14 @@ TEST_P(AlbumDraftTest, ReadOnlyAlbumOrFolderOfThatNameIsKeptAndNoDraftStarts)
 {
     fs::permissions(finalPath(), fs::perms::owner_read | fs::perms::group_read);
     std::vector<std::string> namesBefore = namesIn(finalFolder());
-    EXPECT_FALSE(startAlbumDraft(finalPath()));
+    EXPECT_FALSE(startAlbumDraft(finalPath()).draft);
     EXPECT_EQ(readFile(finalPath()), older);
     EXPECT_EQ(namesIn(finalFolder()), namesBefore);
 
     fs::remove(finalPath());
     fs::create_directory(finalPath());
     namesBefore = namesIn(finalFolder());
-    EXPECT_FALSE(startAlbumDraft(finalPath()));
+    EXPECT_FALSE(startAlbumDraft(finalPath()).draft);
     EXPECT_TRUE(fs::is_directory(finalPath()));
     EXPECT_EQ(namesIn(finalFolder()), namesBefore);
 }
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Places, AlbumDraftTest, ::testing::Values("D.ALB", "alb
 TEST(AlbumDraft, NoDraftInAFolderThatDoesNotExist)
 {
     ScratchDir folder;
-    EXPECT_FALSE(startAlbumDraft(folder.file("missing/D.ALB")));
+    EXPECT_FALSE(startAlbumDraft(folder.file("missing/D.ALB")).draft);
     EXPECT_TRUE(folder.names().empty());
 }
 

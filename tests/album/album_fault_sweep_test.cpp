@@ -11,6 +11,7 @@
 #include "album/album_writer.h"
 #include "album_expectations.h"
 #include "platform/dos_stamp.h"
+#include "support/store_calls.h"
 #include "support/album_bytes.h"
 #include "support/counting_file_services.h"
 #include "support/faulty_file_services.h"
@@ -60,7 +61,7 @@ void buildAlbum(platform::FileServices& files, const std::function<bool()>& faul
             EXPECT_EQ(readFile("B.ALB"), craftedLike(readFile("B.ALB"), {}));
             for (const CraftedPhoto& photo : samplePhotos()) {
                 const Bytes before = readFile("B.ALB");
-                const int result = appendPhoto(album, photo.name);
+                const int result = appendPhoto(album, photo.name) == StoreFault::none ? 1 : -1;
                 const Bytes after = readFile("B.ALB");
                 if (result == 1) {
                     appended.push_back(photo);
@@ -106,15 +107,15 @@ void extractAlbum(platform::FileServices& files, const std::function<bool()>& fa
         const int album = openAlbum("E.ALB");
         std::uint16_t count = 0;
         const std::optional<AlbumDirectory> directory =
-            album >= 0 ? readAlbumDirectory(album, count) : std::optional<AlbumDirectory>{};
+            album >= 0 ? readDirectory(album, count) : std::optional<AlbumDirectory>{};
         if (album >= 0 && !directory) {
-            EXPECT_EQ(count, directoryCutShort) << "a failed read is a cut album";
+            EXPECT_EQ(count, cutShortCount) << "a failed read is a cut album";
         }
         for (std::size_t i = 0; directory && i < count; ++i) {
             const CraftedPhoto& photo = samplePhotos()[i];
             const std::string path = "out/" + photo.name;
             const bool faultedBefore = faultedYet();
-            const int result = extractPhoto(album, directory->entry(i), "out");
+            const int result = extractInto(album, directory->entry(i), "out");
             if (result == 1) {
                 ++extracted;
                 if (photo.name != "TWO.GIF")

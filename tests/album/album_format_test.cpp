@@ -115,8 +115,8 @@ TEST_F(AlbumLayout, TwoPhotosMakeTheWorkedExampleByteForByte)
     setModificationTime("TWO.GIF", 1600000000);
     const int album = createAlbum("TWO.ALB");
     ASSERT_GE(album, 0);
-    ASSERT_EQ(appendPhoto(album, "ONE.GIF"), 1);
-    ASSERT_EQ(appendPhoto(album, "TWO.GIF"), 1);
+    ASSERT_EQ(appendPhoto(album, "ONE.GIF"), StoreFault::none);
+    ASSERT_EQ(appendPhoto(album, "TWO.GIF"), StoreFault::none);
     ASSERT_EQ(closeAlbum(album), 0);
 
     const Bytes bytes = readFile("TWO.ALB");
@@ -132,7 +132,7 @@ TEST_F(AlbumLayout, ChecksumOfAbcIsStoredLittleEndian)
     writeFile("ABC.GIF", textBytes("abc"));
     const int album = createAlbum("ABC.ALB");
     ASSERT_GE(album, 0);
-    ASSERT_EQ(appendPhoto(album, "ABC.GIF"), 1);
+    ASSERT_EQ(appendPhoto(album, "ABC.GIF"), StoreFault::none);
     closeAlbum(album);
     const Bytes bytes = readFile("ABC.ALB");
     ASSERT_EQ(bytes.size(), 128u + 128u + 3u);

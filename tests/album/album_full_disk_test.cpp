@@ -14,6 +14,7 @@
 #include "album/album_reader.h"
 #include "album/album_writer.h"
 #include "album_expectations.h"
+#include "support/store_calls.h"
 #include "support/album_bytes.h"
 #include "support/child_process.h"
 #include "support/faulty_file_services.h"
@@ -113,12 +114,12 @@ TEST_F(FullDisk, AppendThatFillsTheDiskLeavesTheAlbumAsItWas)
         const std::string albumPath = disk + "/F.ALB";
         const int album = createAlbum(albumPath);
         checks.check(album >= 0, "album not created");
-        checks.check(appendPhoto(album, "SMALL.GIF") == 1, "first photo not appended");
+        checks.check(appendPhoto(album, "SMALL.GIF") == StoreFault::none, "first photo not appended");
         const Bytes before = readFile(albumPath);
-        checks.check(appendPhoto(album, "BIG.GIF") == -1, "a photo larger than the disk reported appended");
+        checks.check(appendPhoto(album, "BIG.GIF") != StoreFault::none, "a photo larger than the disk reported appended");
         checks.check(readFile(albumPath) == before, "the album changed in a failed append");
         // The room the failed append took is given back.
-        checks.check(appendPhoto(album, "SMALL.GIF") == 1, "no room after the failed append");
+        checks.check(appendPhoto(album, "SMALL.GIF") == StoreFault::none, "no room after the failed append");
         closeAlbum(album);
         const Bytes after = readFile(albumPath);
         const CraftedPhoto small = photoOnDisk("SMALL.GIF", "SMALL.GIF");
@@ -139,13 +140,13 @@ TEST_F(FullDisk, ExtractionThatFillsTheDiskLeavesTheOlderFile)
         setModificationTime(disk + "/BIG.GIF", 1234567890);
         const int album = openAlbum("X.ALB");
         std::uint16_t count = 0;
-        const std::optional<AlbumDirectory> directory = readAlbumDirectory(album, count);
+        const std::optional<AlbumDirectory> directory = readDirectory(album, count);
         checks.check(directory && count == 3, "directory not read");
         if (!directory)
             return;
         const int expected[] = {1, -1, 1};
         for (std::size_t i = 0; i < 3; ++i) {
-            checks.check(extractPhoto(album, directory->entry(i), disk) == expected[i],
+            checks.check(extractInto(album, directory->entry(i), disk) == expected[i],
                          photos[i].name + ": unexpected result");
         }
         closeAlbum(album);

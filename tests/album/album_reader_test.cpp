@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -9,6 +11,7 @@
 #include "album/album_reader.h"
 #include "album_expectations.h"
 #include "platform/dos_stamp.h"
+#include "support/store_calls.h"
 #include "support/album_bytes.h"
 #include "support/child_process.h"
 #include "support/counting_file_services.h"
@@ -169,7 +172,7 @@ TEST_P(AlbumReaderDirectory, ReadsEntryCountEntriesOrTellsWhy)
     const int album = openCrafted(bytes);
     ASSERT_GE(album, 0) << c.what;
     std::uint16_t count = 12345;
-    const std::optional<AlbumDirectory> directory = readAlbumDirectory(album, count);
+    const std::optional<AlbumDirectory> directory = readDirectory(album, count);
     EXPECT_EQ(count, c.expectedCount) << c.what;
     ASSERT_EQ(directory.has_value(), c.hasDirectory) << c.what;
     if (directory) {
@@ -202,17 +205,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DirectoryCase{"three photos", [] { return craftAlbum(threePhotos()); }, 3, true},
         DirectoryCase{"no photos", [] { return craftHeader(0); }, 0, false},
-        DirectoryCase{"header cut short", [] { return firstBytes(craftHeader(0), 100); }, directoryCutShort, false},
+        DirectoryCase{"header cut short", [] { return firstBytes(craftHeader(0), 100); }, cutShortCount, false},
         DirectoryCase{"511 entries, the most a directory holds",
                       [] { return craftAlbum(std::vector<CraftedPhoto>(511, CraftedPhoto{"E.GIF", {}})); }, 511, true},
-        DirectoryCase{"512 entries", [] { return withCount(craftAlbum(threePhotos()), 512); }, directoryRefused, false},
-        DirectoryCase{"65,535 entries", [] { return withCount(craftHeader(0), 65535); }, directoryRefused, false},
+        DirectoryCase{"512 entries", [] { return withCount(craftAlbum(threePhotos()), 512); }, refusedCount, false},
+        DirectoryCase{"65,535 entries", [] { return withCount(craftHeader(0), 65535); }, refusedCount, false},
         DirectoryCase{"more entries than the file holds", [] { return withCount(craftAlbum(threePhotos()), 4); },
-                      directoryCutShort, false},
+                      cutShortCount, false},
         DirectoryCase{"fewer entries than the file holds", [] { return withCount(craftAlbum(threePhotos()), 2); }, 2,
                       true},
         DirectoryCase{"last entry cut short", [] { return withoutLast(craftAlbum(threePhotos()), 3 + 60); },
-                      directoryCutShort, false},
+                      cutShortCount, false},
         DirectoryCase{"last photo cut short", [] { return withoutLast(craftAlbum(threePhotos()), 2); }, 3, true},
         DirectoryCase{"bytes after the last photo",
                       [] {
@@ -229,16 +232,16 @@ INSTANTIATE_TEST_SUITE_P(
                           put32(album, entryOffsetOf(album, 1) + 78, static_cast<std::uint32_t>(-128));
                           return album;
                       },
-                      directoryCutShort, false}));
+                      cutShortCount, false}));
 
 // Extracts every photo of album into directory; the results in order.
 std::vector<int> extractAll(int album, const std::string& directory)
 {
     std::uint16_t count = 0;
-    const std::optional<AlbumDirectory> entries = readAlbumDirectory(album, count);
+    const std::optional<AlbumDirectory> entries = readDirectory(album, count);
     std::vector<int> results;
     for (std::size_t i = 0; entries && i < count; ++i)
-        results.push_back(extractPhoto(album, entries->entry(i), directory));
+        results.push_back(extractInto(album, entries->entry(i), directory));
     return results;
 }
 
@@ -296,10 +299,10 @@ TEST_F(AlbumReader, ExtractsInAnyOrderAndKeepsReservedBytes)
     bytes[entryOffsetOf(bytes, 1) + 127] = 0xEF;      // reserved tail
     const int album = openCrafted(bytes);
     std::uint16_t count = 0;
-    const std::optional<AlbumDirectory> directory = readAlbumDirectory(album, count);
+    const std::optional<AlbumDirectory> directory = readDirectory(album, count);
     ASSERT_TRUE(directory);
     for (std::size_t i : {2, 0, 1, 2})
-        EXPECT_EQ(extractPhoto(album, directory->entry(i), target), 1) << i;
+        EXPECT_EQ(extractInto(album, directory->entry(i), target), 1) << i;
     closeAlbum(album);
     for (const CraftedPhoto& photo : photos)
         EXPECT_EQ(readFile(target + "/" + photo.name), photo.data);
@@ -339,13 +342,13 @@ TEST_P(AlbumReaderDamage, DamagedPhotoLeavesNothingAndHarmsNoFile)
     const int album = openCrafted(bytes);
     ASSERT_GE(album, 0);
     std::uint16_t count = 0;
-    const std::optional<AlbumDirectory> directory = readAlbumDirectory(album, count);
+    const std::optional<AlbumDirectory> directory = readDirectory(album, count);
     ASSERT_TRUE(directory) << c.what;
     ASSERT_EQ(count, 3);
     for (std::size_t i = 0; i < count; ++i) {
         const int expected = i == c.photo ? -1 : 1;
-        EXPECT_EQ(verifyPhoto(album, directory->entry(i)), expected) << c.what << ": photo " << i;
-        EXPECT_EQ(extractPhoto(album, directory->entry(i), target), expected) << c.what << ": photo " << i;
+        EXPECT_EQ((verifyPhoto(album, directory->entry(i)) == StoreFault::none ? 1 : -1), expected) << c.what << ": photo " << i;
+        EXPECT_EQ(extractInto(album, directory->entry(i), target), expected) << c.what << ": photo " << i;
         if (i != c.photo) {
             EXPECT_EQ(readFile(target + "/" + photos[i].name), photos[i].data) << c.what;
         }
@@ -384,12 +387,12 @@ TEST_F(AlbumReader, EntryThatNoLongerMatchesTheFileIsRefused)
     Bytes bytes = craftAlbum(photos);
     const int album = openCrafted(bytes);
     std::uint16_t count = 0;
-    const std::optional<AlbumDirectory> directory = readAlbumDirectory(album, count);
+    const std::optional<AlbumDirectory> directory = readDirectory(album, count);
     ASSERT_TRUE(directory);
     // Another program changes the entry's time after the directory was read.
     put16(bytes, entryOffsetOf(bytes, 1) + 88, 0x1234);
     writeFile(albumPath, bytes);
-    EXPECT_EQ(extractPhoto(album, directory->entry(1), target), -1);
+    EXPECT_EQ(extractInto(album, directory->entry(1), target), -1);
     closeAlbum(album);
     EXPECT_TRUE(fs::is_empty(target));
 }
@@ -456,21 +459,71 @@ INSTANTIATE_TEST_SUITE_P(
         SelfCase{"a hard link to it", "HARD.GIF",
                  [](const std::string& album, const std::string& link) { fs::create_hard_link(album, link); }}));
 
-TEST_F(AlbumReader, SuccessReplacesAnOlderFileWholeAndNeverWritesThroughALink)
+// What already has a photo's name in the target folder: only a regular file
+// that may be written is replaced, whole and keeping its permissions; a link
+// is never followed nor replaced, and nothing else is touched or waited on.
+struct HolderCase {
+    std::string what;
+    std::function<void(const std::string& path)> make;
+    bool replaced;
+};
+
+void PrintTo(const HolderCase& c, std::ostream* out) { *out << c.what; }
+
+class AlbumReaderNameHolder : public AlbumReader, public ::testing::WithParamInterface<HolderCase> {};
+
+TEST_P(AlbumReaderNameHolder, OnlyAWritableRegularFileIsReplacedAndItKeepsItsPermissions)
 {
+    const HolderCase& c = GetParam();
     const std::vector<CraftedPhoto> photos = threePhotos();
-    writeFile(target + "/ONE.GIF", randomBytes(5000, 1));  // longer than the photo
     writeFile(folder.file("victim"), textBytes("not to be touched"));
-    fs::create_symlink("../victim", target + "/THREE.GIF");
+    const std::string holder = target + "/TWO.GIF";
+    c.make(holder);
+    const fs::file_status before = fs::symlink_status(holder);
 
     const int album = openCrafted(craftAlbum(photos));
-    EXPECT_EQ(extractAll(album, target), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(extractAll(album, target), (std::vector<int>{1, c.replaced ? 1 : -1, 1})) << c.what;
     closeAlbum(album);
-    EXPECT_EQ(readFile(target + "/ONE.GIF"), photos[0].data);
-    EXPECT_FALSE(fs::is_symlink(target + "/THREE.GIF"));
-    EXPECT_EQ(readFile(target + "/THREE.GIF"), photos[2].data);
     EXPECT_EQ(readFile(folder.file("victim")), textBytes("not to be touched"));
+    EXPECT_EQ(fs::symlink_status(holder).type(), before.type());
+    EXPECT_EQ(fs::symlink_status(holder).permissions(), before.permissions()) << "permissions kept either way";
+    if (c.replaced) {
+        EXPECT_EQ(readFile(holder), photos[1].data);
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(fs::status(target + "/ONE.GIF").permissions()), 0666 & ~mask)
+        << "a new photo gets what any new file gets";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AlbumReaderNameHolder,
+    ::testing::Values(
+        HolderCase{"a private regular file",
+                   [](const std::string& path) {
+                       writeFile(path, randomBytes(5000, 1));  // longer than the photo
+                       fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+                   },
+                   true},
+        HolderCase{"a regular file open to its group",
+                   [](const std::string& path) {
+                       writeFile(path, textBytes("older"));
+                       fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_write);
+                   },
+                   true},
+        HolderCase{"a link to a file", [](const std::string& path) { fs::create_symlink("../victim", path); },
+                   false},
+        HolderCase{"a link that leads nowhere", [](const std::string& path) { fs::create_symlink("absent", path); },
+                   false},
+        HolderCase{"a named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, false},
+        HolderCase{"a folder", [](const std::string& path) { fs::create_directory(path); }, false}),
+    [](const auto& info) {
+        std::string name;
+        for (char ch : info.param.what)
+            if (std::isalnum(static_cast<unsigned char>(ch)))
+                name += ch;
+        return name;
+    });
 
 // Until a photo is whole and verified it has no name in the folder: a kill
 // at any moment leaves neither a part of it nor a temporary.

@@ -7,6 +7,7 @@
 #include "album/album_reader.h"
 #include "album/album_writer.h"
 #include "album_expectations.h"
+#include "support/store_calls.h"
 #include "support/album_bytes.h"
 #include "support/scratch_dir.h"
 
@@ -28,7 +29,7 @@ TEST_P(AlbumRoundTrip, PhotoComesBackByteForByteWithItsStamp)
 
     const int album = createAlbum("TRIP.ALB");
     ASSERT_GE(album, 0);
-    ASSERT_EQ(appendPhoto(album, "PHOTO1.GIF"), 1);
+    ASSERT_EQ(appendPhoto(album, "PHOTO1.GIF"), StoreFault::none);
     ASSERT_EQ(closeAlbum(album), 0);
     EXPECT_EQ(fileSize("TRIP.ALB"), static_cast<std::int64_t>(256 + photo.size()));
 
@@ -36,12 +37,12 @@ TEST_P(AlbumRoundTrip, PhotoComesBackByteForByteWithItsStamp)
     const int reopened = openAlbum("TRIP.ALB");
     ASSERT_GE(reopened, 0);
     std::uint16_t count = 0;
-    std::optional<AlbumDirectory> directory = readAlbumDirectory(reopened, count);
+    std::optional<AlbumDirectory> directory = readDirectory(reopened, count);
     ASSERT_TRUE(directory);
     ASSERT_EQ(count, 1);
     EXPECT_EQ(directory->entry(0).name(), "PHOTO1.GIF");
     EXPECT_EQ(directory->entry(0).checksum, plainSum(photo));
-    ASSERT_EQ(extractPhoto(reopened, directory->entry(0), out.path()), 1);
+    ASSERT_EQ(extractInto(reopened, directory->entry(0), out.path()), 1);
     closeAlbum(reopened);
 
     EXPECT_EQ(readFile(out.file("PHOTO1.GIF")), photo);
@@ -74,7 +75,7 @@ TEST(AlbumRoundTrip, RandomAlbumsComeBackWhole)
             // Even seconds between 1980 and 2107, as the stamps hold them.
             setModificationTime(name, 315532800 + 2 * static_cast<std::time_t>(random() % 2000000000));
             photos.push_back(photoOnDisk(name, name));
-            ASSERT_EQ(appendPhoto(album, name), 1);
+            ASSERT_EQ(appendPhoto(album, name), StoreFault::none);
         }
         ASSERT_EQ(closeAlbum(album), 0);
         const Bytes bytes = readFile("RANDOM.ALB");
@@ -83,11 +84,11 @@ TEST(AlbumRoundTrip, RandomAlbumsComeBackWhole)
         ScratchDir out;
         const int reopened = openAlbum("RANDOM.ALB");
         std::uint16_t count = 0;
-        const std::optional<AlbumDirectory> directory = readAlbumDirectory(reopened, count);
+        const std::optional<AlbumDirectory> directory = readDirectory(reopened, count);
         ASSERT_TRUE(directory);
         ASSERT_EQ(count, photos.size());
         for (std::size_t i = 0; i < count; ++i) {
-            ASSERT_EQ(extractPhoto(reopened, directory->entry(i), out.path()), 1);
+            ASSERT_EQ(extractInto(reopened, directory->entry(i), out.path()), 1);
             const std::string path = out.file(photos[i].name);
             EXPECT_EQ(readFile(path), photos[i].data);
             EXPECT_EQ(modificationTime(path), modificationTime(photos[i].name));

@@ -26,7 +26,7 @@ protected:
         writeFile("FIRST.GIF", randomBytes(300, 1));
         const int album = createAlbum("W.ALB");
         ASSERT_GE(album, 0);
-        ASSERT_EQ(appendPhoto(album, "FIRST.GIF"), 1);
+        ASSERT_EQ(appendPhoto(album, "FIRST.GIF"), StoreFault::none);
         ASSERT_EQ(closeAlbum(album), 0);
         before = readFile("W.ALB");
     }
@@ -36,7 +36,7 @@ protected:
     {
         const int album = openAlbum("W.ALB");
         EXPECT_GE(album, 0);
-        const int result = appendPhoto(album, photoPath);
+        const int result = appendPhoto(album, photoPath) == StoreFault::none ? 1 : -1;
         if (result == 1) {
             EXPECT_EQ(platform::fileServices().seek(album, 0, platform::SeekOrigin::current), 128)
                 << "after an append the file pointer stands after the header";

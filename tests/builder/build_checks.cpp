@@ -4,6 +4,7 @@
 
 #include "album/album_reader.h"
 #include "platform/headless/headless_terminal.h"
+#include "support/store_calls.h"
 #include "support/album_bytes.h"
 #include "support/scratch_dir.h"
 
@@ -51,7 +52,7 @@ void expectAlbumHolds(const std::string& albumPath, const std::string& folder, c
     const platform::FileHandle album = album::openAlbum(albumPath, album::AlbumAccess::readOnly);
     ASSERT_GE(album, 0) << albumPath;
     std::uint16_t count = 0;
-    const std::optional<album::AlbumDirectory> directory = album::readAlbumDirectory(album, count);
+    const std::optional<album::AlbumDirectory> directory = readDirectory(album, count);
     ASSERT_TRUE(directory) << albumPath << ": count " << count;
     std::vector<std::string> stored;
     for (std::size_t index = 0; index < directory->count(); ++index) {
@@ -60,7 +61,7 @@ void expectAlbumHolds(const std::string& albumPath, const std::string& folder, c
         const Bytes bytes = readFile(folder + "/" + entry.name());
         EXPECT_EQ(entry.dataSize, static_cast<std::int32_t>(bytes.size())) << entry.name();
         EXPECT_EQ(entry.checksum, plainSum(bytes)) << entry.name();
-        EXPECT_EQ(album::verifyPhoto(album, entry), 1) << entry.name();
+        EXPECT_EQ((album::verifyPhoto(album, entry) == album::StoreFault::none ? 1 : -1), 1) << entry.name();
     }
     album::closeAlbum(album);
     EXPECT_EQ(stored, photos) << albumPath;

@@ -178,7 +178,7 @@ const RefusedPhoto refusedPhotos[] = {
     {"Missing", "MISSING.GIF", [](const ScratchDir&, const std::string&) {}, "no such file"},
     {"Directory", "FOLDER.GIF",
      [](const ScratchDir& folder, const std::string& name) { std::filesystem::create_directory(folder.file(name)); },
-     "it is a directory"},
+     "not a regular file"},
     {"NameTooLong", "LONGERNAME1.GIF",
      [](const ScratchDir& folder, const std::string& name) { writeFile(folder.file(name), randomBytes(100, 3)); },
      "its name is longer than 13 characters"},

@@ -5,6 +5,7 @@
 
 #include "album/album_reader.h"
 #include "cli/commands.h"
+#include "support/store_calls.h"
 #include "support/album_bytes.h"
 #include "support/faulty_file_services.h"
 #include "support/scratch_dir.h"
@@ -54,13 +55,13 @@ protected:
         const int album = album::openAlbum(folder.file("KEEP.ALB"), album::AlbumAccess::readOnly);
         ASSERT_GE(album, 0);
         std::uint16_t count = 0;
-        const std::optional<album::AlbumDirectory> directory = album::readAlbumDirectory(album, count);
+        const std::optional<album::AlbumDirectory> directory = readDirectory(album, count);
         EXPECT_EQ(count, 2);
         if (directory) {
             EXPECT_EQ(directory->entry(0).name(), "A.GIF");
             EXPECT_EQ(directory->entry(1).name(), "B.GIF");
             for (std::size_t i = 0; i < directory->count(); ++i)
-                EXPECT_EQ(album::verifyPhoto(album, directory->entry(i)), 1);
+                EXPECT_EQ((album::verifyPhoto(album, directory->entry(i)) == album::StoreFault::none ? 1 : -1), 1);
         }
         album::closeAlbum(album);
         // Put the older album back for the next run.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+
 #include "support/command_runner.h"
 #include "support/album_bytes.h"
 #include "support/scratch_dir.h"
@@ -19,9 +22,14 @@ TEST_P(CreateInterrupted, RemovesItsDraftAndLeavesTheOldAlbum)
     const Bytes oldAlbum = craftAlbum({{"OLD.GIF", randomBytes(2000, 21)}});
     writeFile(folder.file("KEEP.ALB"), oldAlbum);
     writeFile(folder.file("FIRST.GIF"), randomBytes(50000, 22));
-    // Opening a pipe that nobody writes to blocks: the create stands still
-    // with its draft written up to the first photo.
-    ASSERT_EQ(::mkfifo(folder.file("STALL.GIF").c_str(), 0600), 0);
+    // A photo of nearly 2 GiB with no blocks on the disk (it reads as zeros):
+    // copying it takes far longer than the signal takes to arrive, so the
+    // create is caught with its draft part-written. It never gets far.
+    {
+        std::ofstream big(folder.file("STALL.GIF"), std::ios::binary);
+        big.seekp((std::int64_t{1} << 31) - (std::int64_t{1} << 20));
+        big.put('\0');
+    }
     const std::vector<std::string> namesBefore = folder.names();
 
     RunningCommand create({"create", "KEEP.ALB", "FIRST.GIF", "STALL.GIF"}, folder.path());

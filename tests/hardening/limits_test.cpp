@@ -4,6 +4,7 @@
 
 #include "album/album_reader.h"
 #include "album/album_writer.h"
+#include "support/store_calls.h"
 #include "support/command_runner.h"
 #include "hardening_support.h"
 #include "headless_program.h"
@@ -93,7 +94,7 @@ TEST_P(AlbumLengthLimit, AnAppendThatWouldReach2GiBIsRefusedAndLeavesTheAlbumAsI
 
     const platform::FileHandle album = album::openAlbum("BIG.ALB");
     ASSERT_GE(album, 0);
-    EXPECT_EQ(album::appendPhoto(album, "LAST.GIF"), GetParam().appended ? 1 : -1);
+    EXPECT_EQ(album::appendPhoto(album, "LAST.GIF"), GetParam().appended ? album::StoreFault::none : album::StoreFault::sizeLimit);
 
     if (!GetParam().appended) {
         album::closeAlbum(album);
@@ -104,12 +105,12 @@ TEST_P(AlbumLengthLimit, AnAppendThatWouldReach2GiBIsRefusedAndLeavesTheAlbumAsI
     EXPECT_EQ(fileSize("BIG.ALB"), GetParam().albumEnd);
     // The last photo, just below the limit, reads back whole.
     std::uint16_t count = 0;
-    const std::optional<album::AlbumDirectory> directory = album::readAlbumDirectory(album, count);
+    const std::optional<album::AlbumDirectory> directory = readDirectory(album, count);
     ASSERT_TRUE(directory) << "count " << count;
     ASSERT_EQ(directory->count(), 2);
     EXPECT_EQ(directory->entry(1).entryOffset, lengthBefore);
     ScratchDir out;
-    EXPECT_EQ(album::extractPhoto(album, directory->entry(1), out.path()), 1);
+    EXPECT_EQ(extractInto(album, directory->entry(1), out.path()), 1);
     album::closeAlbum(album);
     EXPECT_EQ(readFile(out.file("LAST.GIF")), photo);
 }

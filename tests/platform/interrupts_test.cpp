@@ -34,16 +34,17 @@ TEST_P(Interrupt, RemovesTemporariesRunsRestorersAndEndsByTheSignal)
         platform::addInterruptRestorer(removedRestorer);
         platform::removeInterruptRestorer(removedRestorer);
         platform::FileServices& files = platform::posixFileServices();
+        const platform::FolderHandle here = files.openFolder(folder.path());
         // More than the handler has room for, so a slot not given back shows.
         for (int i = 0; i < 10; ++i) {
             std::string kept, removed;
-            files.close(files.createTemporary(folder.path(), kept));
-            files.rename(kept, folder.file("KEEP" + std::to_string(i) + ".ALB"));
-            files.close(files.createTemporary(folder.path(), removed));
-            files.remove(removed);
+            files.close(files.createTemporaryAt(here, kept));
+            files.renameAt(here, kept, "KEEP" + std::to_string(i) + ".ALB");
+            files.close(files.createTemporaryAt(here, removed));
+            files.removeAt(here, removed);
         }
         std::string pending;
-        files.close(files.createTemporary(folder.path(), pending));
+        files.close(files.createTemporaryAt(here, pending));
         ::raise(signal);
         return 1;  // not reached when the handler works
     });
@@ -78,9 +79,9 @@ TEST(Interrupt, SignalIgnoredAtStartStaysIgnored)
         platform::installInterruptHandlers();
         std::string pending;
         platform::FileServices& files = platform::posixFileServices();
-        files.close(files.createTemporary(folder.path(), pending));
+        files.close(files.createTemporaryAt(files.openFolder(folder.path()), pending));
         ::raise(SIGHUP);
-        return fileExists(pending) ? 0 : 1;
+        return fileExists(folder.file(pending)) ? 0 : 1;
     });
     EXPECT_TRUE(outcome.exited) << "ended by signal " << outcome.signal;
     EXPECT_EQ(outcome.status, 0) << "the temporary was removed";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -86,8 +88,8 @@ TEST_F(FileServicesTest, OpeningFollowsTheMeaningOfEachMode)
 {
     writeFile("OLD", randomBytes(10, 2));
     const long descriptors = openDescriptorCount();
-    EXPECT_EQ(files().openReadWrite("MISSING"), -1);
-    EXPECT_EQ(files().openReadOnly("MISSING"), -1);
+    EXPECT_EQ(files().openReadWrite("MISSING"), platform::nothingNamed);
+    EXPECT_EQ(files().openReadOnly("MISSING"), platform::nothingNamed);
     EXPECT_FALSE(fileExists("MISSING")) << "opening never creates";
     EXPECT_EQ(files().createFile("nowhere/NEW"), -1);
     EXPECT_EQ(openDescriptorCount(), descriptors);
@@ -108,47 +110,55 @@ TEST_F(FileServicesTest, OpeningFollowsTheMeaningOfEachMode)
     EXPECT_EQ(files().remove("OLD"), -1);
 }
 
-TEST_F(FileServicesTest, RenameReplacesTheTarget)
+TEST_F(FileServicesTest, RenameReplacesTheTargetAndRenameIfFreeDoesNot)
 {
+    const platform::FileHolder here(files().openFolder("."));
     writeFile("FROM", textBytes("new"));
     writeFile("TO", textBytes("older and longer"));
-    EXPECT_EQ(files().rename("FROM", "TO"), 0);
+    EXPECT_EQ(files().renameIfFreeAt(here.get(), "FROM", "TO"), platform::RenameOutcome::nameTaken);
+    EXPECT_EQ(readFile("TO"), textBytes("older and longer"));
+    EXPECT_EQ(files().renameAt(here.get(), "FROM", "TO"), 0);
     EXPECT_EQ(readFile("TO"), textBytes("new"));
     EXPECT_FALSE(fileExists("FROM"));
-    EXPECT_EQ(files().rename("FROM", "TO"), -1);
+    EXPECT_EQ(files().renameAt(here.get(), "FROM", "TO"), -1);
     EXPECT_EQ(readFile("TO"), textBytes("new"));
+    EXPECT_EQ(files().renameIfFreeAt(here.get(), "TO", "FREE"), platform::RenameOutcome::renamed);
+    EXPECT_EQ(readFile("FREE"), textBytes("new"));
 }
 
-TEST_F(FileServicesTest, TemporaryIsAHiddenFreshFileOfNoPhotoOrAlbumName)
+TEST_F(FileServicesTest, TemporaryIsAHiddenFreshPrivateFileOfNoPhotoOrAlbumName)
 {
     fs::create_directory("sub");
     const std::string inside = realPath("sub");
     for (const std::string& directory : {inside, inside + "/", std::string("sub"), std::string("")}) {
         SCOPED_TRACE("directory '" + directory + "'");
-        std::string path;
-        const FileHandle file = files().createTemporary(directory, path);
+        const platform::FileHolder where(files().openFolder(directory));
+        ASSERT_TRUE(where.isOpen());
+        std::string name;
+        const FileHandle file = files().createTemporaryAt(where.get(), name);
         ASSERT_GE(file, 0);
-        const fs::path name = fs::path(path).filename();
-        const std::string expectedFolder = directory.substr(0, directory.find_last_not_of('/') + 1);
-        EXPECT_EQ(fs::path(path).parent_path().string(), expectedFolder);
-        EXPECT_EQ(name.string().front(), '.');
-        EXPECT_FALSE(endsWith(lowerCase(name.string()), ".alb"));
-        EXPECT_FALSE(endsWith(lowerCase(name.string()), ".gif"));
+        const std::string path = (directory.empty() ? "." : directory) + "/" + name;
+        EXPECT_EQ(name.find('/'), std::string::npos);
+        EXPECT_EQ(name.front(), '.');
+        EXPECT_FALSE(endsWith(lowerCase(name), ".alb"));
+        EXPECT_FALSE(endsWith(lowerCase(name), ".gif"));
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+            << "for its owner alone";
         EXPECT_EQ(fileSize(path), 0);
         EXPECT_EQ(files().write(file, "abc", 3), 3) << "open for writing";
         EXPECT_EQ(files().seek(file, 0, SeekOrigin::start), 0);
         char back[3] = {};
         EXPECT_EQ(files().read(file, back, 3), 3) << "and for reading";
         EXPECT_EQ(files().close(file), 0);
-        EXPECT_EQ(files().remove(path), 0);
+        EXPECT_EQ(files().removeAt(where.get(), name), 0);
     }
-    std::string path;
-    EXPECT_EQ(files().createTemporary(folder.file("missing"), path), -1);
+    EXPECT_EQ(files().openFolder(folder.file("missing")), -1);
 
+    const platform::FileHolder here(files().openFolder(folder.path()));
     std::string first, second;
-    const FileHandle one = files().createTemporary(folder.path(), first);
-    const FileHandle two = files().createTemporary(folder.path(), second);
+    const FileHandle one = files().createTemporaryAt(here.get(), first);
+    const FileHandle two = files().createTemporaryAt(here.get(), second);
     EXPECT_NE(first, second);
     files().close(one);
     files().close(two);
@@ -172,8 +182,8 @@ protected:
     {
         fs::create_directory(directory);
         const ChildOutcome outcome = runInChild([&] {
-            std::string path;
-            return files().createTemporary(directory, path) >= 0 ? 0 : 1;
+            std::string name;
+            return files().createTemporaryAt(files().openFolder(directory), name) >= 0 ? 0 : 1;
         });
         EXPECT_EQ(outcome.status, 0);
         const std::vector<std::string> made = namesOf(directory);
@@ -192,17 +202,18 @@ protected:
 TEST_P(TemporaryObstacle, NeverOpensWhatIsAlreadyThere)
 {
     const ObstacleCase& c = GetParam();
-    std::string path;
-    files().close(files().createTemporary(folder.path(), path));  // the name source now exists in this process
-    files().remove(path);
+    const platform::FileHolder here(files().openFolder(folder.path()));
+    std::string name;
+    files().close(files().createTemporaryAt(here.get(), name));  // the name source now exists in this process
+    files().removeAt(here.get(), name);
 
     // Without an obstacle the parent takes the child's name: names are predictable here.
     const std::string predicted = nextTemporaryName(folder.file("probe"));
     ASSERT_FALSE(predicted.empty());
-    const FileHandle probe = files().createTemporary(folder.path(), path);
+    const FileHandle probe = files().createTemporaryAt(here.get(), name);
     files().close(probe);
-    files().remove(path);
-    if (fs::path(path).filename() != predicted)
+    files().removeAt(here.get(), name);
+    if (name != predicted)
         GTEST_SKIP() << "temporary names cannot be foreseen across fork; nothing to put in the way";
 
     const std::string next = nextTemporaryName(folder.file("probe2"));
@@ -213,12 +224,12 @@ TEST_P(TemporaryObstacle, NeverOpensWhatIsAlreadyThere)
     else
         writeFile(obstacle, textBytes("already here"));
 
-    const FileHandle file = files().createTemporary(folder.path(), path);
+    const FileHandle file = files().createTemporaryAt(here.get(), name);
     ASSERT_GE(file, 0);
-    EXPECT_NE(path, obstacle);
+    EXPECT_NE(name, next);
     EXPECT_EQ(files().write(file, "mine", 4), 4);
     files().close(file);
-    files().remove(path);
+    files().removeAt(here.get(), name);
     EXPECT_EQ(readFile(folder.file("victim")), textBytes("victim"));
     EXPECT_FALSE(fileExists(folder.file("absent")));
     EXPECT_EQ(fs::is_symlink(obstacle), c.link);
@@ -314,15 +325,73 @@ TEST_F(FileServicesTest, IdentityTellsTheSameFileUnderAnyName)
     writeFile("OTHER", {});
     fs::create_hard_link("FILE", "HARD");
     fs::create_symlink("FILE", "LINK");
-    const FileHandle file = files().openReadOnly("FILE");
-    const std::optional<platform::FileIdentity> identity = files().identityOf(file);
-    ASSERT_TRUE(identity);
-    EXPECT_EQ(files().identityOfName("HARD", false), identity);
-    EXPECT_EQ(files().identityOfName("LINK", true), identity);
-    EXPECT_NE(files().identityOfName("LINK", false), identity);
-    EXPECT_NE(files().identityOfName("OTHER", true), identity);
-    EXPECT_FALSE(files().identityOfName("MISSING", true));
-    files().close(file);
+    const platform::FileHolder here(files().openFolder("."));
+    const platform::FileHolder file(files().openReadOnly("FILE"));
+    const std::optional<platform::FileStatus> status = files().statusOf(file.get());
+    ASSERT_TRUE(status);
+    const auto identityAt = [&](const char* name, bool follow) -> std::optional<platform::FileIdentity> {
+        const std::optional<platform::FileStatus> found = files().statusAt(here.get(), name, follow);
+        return found ? std::optional(found->identity) : std::nullopt;
+    };
+    EXPECT_EQ(identityAt("HARD", false), status->identity);
+    EXPECT_EQ(identityAt("LINK", true), status->identity);
+    EXPECT_NE(identityAt("LINK", false), status->identity);
+    EXPECT_NE(identityAt("OTHER", true), status->identity);
+    EXPECT_FALSE(identityAt("MISSING", true));
+}
+
+// What a name stands for, and that opening one of them for reading never waits.
+TEST_F(FileServicesTest, KindsOfObjectAreToldAndOpeningNeverWaits)
+{
+    writeFile("FILE", textBytes("x"));
+    fs::create_directory("DIR");
+    ASSERT_EQ(::mkfifo("PIPE", 0600), 0);
+    fs::create_symlink("FILE", "LINK");
+    fs::create_symlink("ABSENT", "DANGLING");
+    const platform::FileHolder here(files().openFolder("."));
+    struct KindCase {
+        const char* name;
+        platform::FileKind unfollowed;
+        std::optional<platform::FileKind> followed;
+    };
+    const KindCase cases[] = {
+        {"FILE", platform::FileKind::regular, platform::FileKind::regular},
+        {"DIR", platform::FileKind::folder, platform::FileKind::folder},
+        {"PIPE", platform::FileKind::pipe, platform::FileKind::pipe},
+        {"LINK", platform::FileKind::symbolicLink, platform::FileKind::regular},
+        {"DANGLING", platform::FileKind::symbolicLink, std::nullopt},
+    };
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<platform::FileStatus> unfollowed = files().statusAt(here.get(), c.name, false);
+        ASSERT_TRUE(unfollowed);
+        EXPECT_EQ(unfollowed->kind, c.unfollowed);
+        const std::optional<platform::FileStatus> followed = files().statusAt(here.get(), c.name, true);
+        EXPECT_EQ(followed ? std::optional(followed->kind) : std::nullopt, c.followed);
+    }
+    // A pipe with no writer would block an ordinary open for good.
+    const platform::FileHolder pipe(files().openReadOnly("PIPE"));
+    ASSERT_TRUE(pipe.isOpen());
+    EXPECT_EQ(files().statusOf(pipe.get())->kind, platform::FileKind::pipe);
+    EXPECT_EQ(files().openReadOnly("ABSENT"), platform::nothingNamed);
+    EXPECT_EQ(files().resolvedPathAt(here.get(), "LINK"), realPath("FILE"));
+    EXPECT_FALSE(files().resolvedPathAt(here.get(), "DANGLING"));
+}
+
+TEST_F(FileServicesTest, PermissionsAndFlushesGoThroughAHandle)
+{
+    writeFile("FILE", textBytes("x"));
+    const platform::FileHolder file(files().openReadWrite("FILE"));
+    EXPECT_EQ(files().setPermissions(file.get(), 0640), 0);
+    EXPECT_EQ(files().statusOf(file.get())->permissions, 0640u);
+    EXPECT_EQ(files().flushData(file.get()), 0);
+    const platform::FileHolder here(files().openFolder("."));
+    EXPECT_EQ(files().flushFolder(here.get()), 0);
+    const platform::FileStatus status = *files().statusOf(file.get());
+    EXPECT_EQ(files().setOwner(file.get(), status.owner, status.group), 0) << "giving a file to its own owner";
+    const mode_t mask = ::umask(027);
+    ::umask(mask);
+    EXPECT_EQ(platform::newFilePermissions(), 0666u & ~mask);
 }
 
 }  // namespace

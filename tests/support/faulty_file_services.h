@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <set>
 
-#include "platform/file_services.h"
+#include "support/forwarding_file_services.h"
 #include "platform/heap.h"
 
 namespace kestrova::testing {
 
-class FaultyFileServices final : public platform::FileServices {
+class FaultyFileServices final : public ForwardingFileServices {
 public:
     // Fail the call with this number (from 1, counting every operation); 0 never.
     void failCall(long number) { failAt_ = number; }
@@ -23,37 +23,18 @@ public:
     // Whether an injected fault actually struck during the run.
     bool faulted() const { return faulted_; }
 
-    platform::FileHandle createFile(const std::string& path) override;
-    platform::FileHandle createTemporary(const std::string& directory, std::string& pathOut) override;
-    platform::FileHandle openReadOnly(const std::string& path) override;
     platform::FileHandle openReadWrite(const std::string& path) override;
     int close(platform::FileHandle handle) override;
     long read(platform::FileHandle handle, void* buffer, std::size_t count) override;
     long write(platform::FileHandle handle, const void* buffer, std::size_t count) override;
-    std::int64_t seek(platform::FileHandle handle, std::int64_t offset, platform::SeekOrigin origin) override;
-    int truncate(platform::FileHandle handle, std::int64_t length) override;
-    void reserve(platform::FileHandle handle, std::int64_t offset, std::int64_t length) override;
-    int remove(const std::string& path) override;
-    int rename(const std::string& from, const std::string& to) override;
-    platform::FileHandle createUnnamed(const std::string& directory) override;
-    platform::RenameOutcome nameUnnamed(platform::FileHandle handle, const std::string& path) override;
-    int nameUnnamedTemporary(platform::FileHandle handle, const std::string& directory, std::string& pathOut) override;
-    platform::RenameOutcome renameIfFree(const std::string& from, const std::string& to) override;
-    std::optional<std::string> canonicalPath(const std::string& path) override;
-    std::optional<std::string> currentDirectory() override;
-    std::optional<platform::DosStamp> getStamp(platform::FileHandle handle) override;
-    int setStamp(platform::FileHandle handle, platform::DosStamp stamp) override;
-    std::optional<platform::FileIdentity> identityOf(platform::FileHandle handle) override;
-    std::optional<platform::FileIdentity> identityOfName(const std::string& path, bool followLinks) override;
-    // A failed check answers "read-only", the side that writes nothing.
-    bool mayNotReplace(const std::string& path) override;
+
+protected:
+    // Counts the call; false when this one is to fail.
+    bool admit() override;
 
 private:
-    // Counts the call; true when this one is to fail.
-    bool strikes();
     std::size_t budgeted(std::int64_t& budget, std::size_t count);
 
-    platform::FileServices& real_ = platform::posixFileServices();
     long calls_ = 0;
     long failAt_ = 0;
     std::int64_t writeBudget_ = -1;

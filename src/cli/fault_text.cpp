@@ -1,0 +1,91 @@
+#include "cli/fault_text.h"
+
+#include "cli/messages.h"
+
+namespace kestrova::cli {
+
+using album::StoreFault;
+using platform::FileKind;
+
+std::string kindName(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::regular:
+        return "a regular file";
+    case FileKind::folder:
+        return "a folder";
+    case FileKind::symbolicLink:
+        return "a symbolic link that leads nowhere";
+    case FileKind::pipe:
+        return "a named pipe (FIFO)";
+    case FileKind::characterDevice:
+        return "a character device";
+    case FileKind::blockDevice:
+        return "a block device";
+    case FileKind::socket:
+        return "a socket";
+    case FileKind::unknown:
+        break;
+    }
+    return "not a regular file";
+}
+
+std::string photoRefusal(StoreFault fault)
+{
+    switch (fault) {
+    case StoreFault::notFound:
+        return "no such file";
+    case StoreFault::notRegularFile:
+        return "not a regular file";
+    case StoreFault::nameTooLong:
+        return "its name is longer than 13 characters, the most an album stores";
+    case StoreFault::nameNotStorable:
+        return "its name holds a character that an album cannot give back (a control character, ':' or '\\')";
+    case StoreFault::albumFull:
+        return "an album holds at most 511 photos";
+    case StoreFault::sizeLimit:
+        return "the album would reach 2 GiB, more than its offsets can hold";
+    case StoreFault::noMemory:
+        return "memory is short";
+    case StoreFault::writeFailed:
+        return "it could not be copied whole (a write fell short: is the disk full?)";
+    case StoreFault::readFailed:
+        return "it could not be copied whole (a read fell short)";
+    default:
+        return "it cannot be opened for reading";
+    }
+}
+
+std::string albumRefusal(StoreFault fault, FileKind kind)
+{
+    switch (fault) {
+    case StoreFault::notRegularFile:
+        return "it is " + kindName(kind) + ", not a regular file; nothing was written";
+    case StoreFault::readOnly:
+        return "it is read-only";
+    case StoreFault::writeFailed:
+        return "its first bytes could not be written (is the disk full?)";
+    default:
+        return "its folder is missing or refuses new files";
+    }
+}
+
+std::string extractionFailure(StoreFault fault, const std::string& targetDirectory)
+{
+    switch (fault) {
+    case StoreFault::storedNameRefused:
+        return "its stored name is not a plain file name";
+    case StoreFault::entryMismatch:
+    case StoreFault::checksumMismatch:
+        return "it is damaged: its entry, length or checksum does not match";
+    case StoreFault::nameHeld:
+        return "that name in " + quotedName(targetDirectory) +
+               " is kept (a folder, a read-only file, something not a regular file, or the album itself)";
+    case StoreFault::noMemory:
+        return "memory is short";
+    default:
+        return "it could not be written into " + quotedName(targetDirectory);
+    }
+}
+
+}  // namespace kestrova::cli

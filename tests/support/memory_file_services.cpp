@@ -1,0 +1,847 @@
+#include "support/memory_file_services.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+namespace kestrova::testing {
+
+using platform::DosStamp;
+using platform::FileHandle;
+using platform::FileKind;
+using platform::FileStatus;
+using platform::FolderHandle;
+using platform::RenameOutcome;
+using platform::SeekOrigin;
+
+namespace {
+
+constexpr std::uint64_t deviceNumber = 0x4B45;
+constexpr int linkLimit = 40;  // as many links as the kernel follows in one path
+constexpr FileHandle firstHandle = 3;
+
+std::vector<std::string> componentsOf(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::size_t begin = 0;
+    while (begin <= path.size()) {
+        std::size_t end = path.find('/', begin);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > begin)
+            parts.push_back(path.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return parts;
+}
+
+std::string joinName(const std::string& folder, const std::string& name)
+{
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+bool validStamp(DosStamp stamp)
+{
+    const unsigned month = (stamp.date >> 5) & 0x0F;
+    const unsigned day = stamp.date & 0x1F;
+    const unsigned hour = stamp.time >> 11;
+    const unsigned minute = (stamp.time >> 5) & 0x3F;
+    const unsigned halfSeconds = stamp.time & 0x1F;
+    return month >= 1 && month <= 12 && day >= 1 && hour < 24 && minute < 60 && halfSeconds < 30;
+}
+
+Bytes garbageBytes(std::size_t count, std::uint64_t seed)
+{
+    Bytes bytes(count);
+    std::uint64_t state = seed * 0x9E3779B97F4A7C15ull + 1;
+    for (std::uint8_t& byte : bytes) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        byte = static_cast<std::uint8_t>(state >> 56);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+struct MemoryFileServices::Node {
+    struct Attributes {
+        std::uint32_t permissions = 0;
+        std::uint32_t owner = 0;
+        std::uint32_t group = 0;
+        DosStamp stamp;
+    };
+
+    FileKind kind = FileKind::unknown;
+    std::uint64_t number = 0;
+    // What the inode says now, and what its last flush put on the disk.
+    Attributes attributes;
+    Attributes durableAttributes;
+    Bytes bytes;
+    Bytes durableBytes;
+    std::map<std::string, NodePtr> entries;
+    std::map<std::string, NodePtr> durableEntries;
+    std::weak_ptr<Node> parent;  // folders only
+    std::string target;          // links only
+};
+
+MemoryFileServices::MemoryFileServices()
+{
+    root_ = newNode(FileKind::folder, 0755);
+    currentFolder_ = root_;
+}
+
+MemoryFileServices::~MemoryFileServices() = default;
+
+// ---- looking up ---------------------------------------------------------
+
+std::optional<MemoryFileServices::Lookup> MemoryFileServices::lookUp(const NodePtr& start, const std::string& path,
+                                                                     bool followLast, bool* missing) const
+{
+    int linksLeft = linkLimit;
+    bool named = false;
+    std::optional<Lookup> found = lookUp(start, path, followLast, linksLeft, named);
+    if (missing)
+        *missing = named;
+    return found;
+}
+
+std::optional<MemoryFileServices::Lookup> MemoryFileServices::lookUp(const NodePtr& start, const std::string& path,
+                                                                     bool followLast, int& linksLeft,
+                                                                     bool& missing) const
+{
+    missing = false;
+    if (path.empty() || !start) {
+        missing = path.empty();
+        return std::nullopt;
+    }
+    NodePtr folder = path.front() == '/' ? root_ : start;
+    const std::vector<std::string> parts = componentsOf(path);
+    if (parts.empty())
+        return Lookup{nullptr, "", folder};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        const std::string& part = parts[i];
+        if (part == "." || part == "..") {
+            if (part == "..")
+                folder = parentOf(folder);
+            if (last)
+                return Lookup{nullptr, "", folder};
+            continue;
+        }
+        const auto found = folder->entries.find(part);
+        NodePtr node = found == folder->entries.end() ? nullptr : found->second;
+        if (node && node->kind == FileKind::symbolicLink && (!last || followLast)) {
+            if (--linksLeft < 0)
+                return std::nullopt;
+            // A relative target starts from the folder that holds the link.
+            std::optional<Lookup> through = lookUp(folder, node->target, true, linksLeft, missing);
+            if (!through || last)
+                return through;
+            node = through->node;
+        }
+        if (last)
+            return Lookup{folder, part, node};
+        if (!node || node->kind != FileKind::folder) {
+            missing = !node;
+            return std::nullopt;
+        }
+        folder = node;
+    }
+    return std::nullopt;
+}
+
+std::optional<MemoryFileServices::Lookup> MemoryFileServices::lookUpName(const std::string& path) const
+{
+    std::optional<Lookup> found = lookUp(currentFolder_, path, false);
+    if (!found || found->name.empty()) {
+        ADD_FAILURE() << "no folder to put " << path << " in";
+        return std::nullopt;
+    }
+    if (found->node) {
+        ADD_FAILURE() << path << " already exists";
+        return std::nullopt;
+    }
+    return found;
+}
+
+MemoryFileServices::NodePtr MemoryFileServices::parentOf(const NodePtr& folder) const
+{
+    NodePtr parent = folder->parent.lock();
+    return parent ? parent : root_;
+}
+
+std::optional<std::string> MemoryFileServices::pathOf(const NodePtr& folder) const
+{
+    std::string path;
+    for (NodePtr node = folder; node != root_;) {
+        NodePtr parent = node->parent.lock();
+        if (!parent)
+            return std::nullopt;
+        const auto named = std::find_if(parent->entries.begin(), parent->entries.end(),
+                                        [&](const auto& entry) { return entry.second == node; });
+        if (named == parent->entries.end())
+            return std::nullopt;  // a folder that was removed has no path
+        path = "/" + named->first + path;
+        node = parent;
+    }
+    return path.empty() ? "/" : path;
+}
+
+bool MemoryFileServices::mayAccess(const Node& node, std::uint32_t wanted) const
+{
+    if (privileged_)
+        return true;
+    const std::uint32_t permissions = node.attributes.permissions;
+    const std::uint32_t bits = node.attributes.owner == userId   ? (permissions >> 6) & 7
+                               : node.attributes.group == groupId ? (permissions >> 3) & 7
+                                                                  : permissions & 7;
+    return (bits & wanted) == wanted;
+}
+
+// ---- making -------------------------------------------------------------
+
+MemoryFileServices::NodePtr MemoryFileServices::newNode(FileKind kind, std::uint32_t permissions)
+{
+    auto node = std::make_shared<Node>();
+    node->kind = kind;
+    node->number = ++lastNodeNumber_;
+    node->attributes = {permissions, userId, groupId, defaultStamp};
+    node->durableAttributes = node->attributes;
+    return node;
+}
+
+void MemoryFileServices::linkDurably(const Lookup& where, const NodePtr& node)
+{
+    where.folder->entries[where.name] = node;
+    where.folder->durableEntries[where.name] = node;
+    if (node->kind == FileKind::folder)
+        node->parent = where.folder;
+}
+
+void MemoryFileServices::makeFolder(const std::string& path)
+{
+    NodePtr folder = !path.empty() && path.front() == '/' ? root_ : currentFolder_;
+    for (const std::string& part : componentsOf(path)) {
+        if (part == "." || part == "..") {
+            if (part == "..")
+                folder = parentOf(folder);
+            continue;
+        }
+        std::optional<Lookup> found = lookUp(folder, part, true);
+        if (found && !found->node && found->folder) {
+            NodePtr made = newNode(FileKind::folder, 0755);
+            linkDurably(*found, made);
+            found->node = made;
+        }
+        if (!found || !found->node || found->node->kind != FileKind::folder) {
+            ADD_FAILURE() << path << ": " << part << " is in the way";
+            return;
+        }
+        folder = found->node;
+    }
+}
+
+void MemoryFileServices::makeFile(const std::string& path, const Bytes& bytes, std::uint32_t permissions,
+                                  DosStamp stamp)
+{
+    const std::optional<Lookup> where = lookUpName(path);
+    if (!where)
+        return;
+    NodePtr node = newNode(FileKind::regular, permissions);
+    node->attributes.stamp = stamp;
+    node->durableAttributes = node->attributes;
+    node->bytes = bytes;
+    node->durableBytes = bytes;
+    linkDurably(*where, node);
+}
+
+void MemoryFileServices::makeLink(const std::string& path, const std::string& target)
+{
+    const std::optional<Lookup> where = lookUpName(path);
+    if (!where)
+        return;
+    NodePtr node = newNode(FileKind::symbolicLink, 0777);
+    node->target = target;
+    linkDurably(*where, node);
+}
+
+void MemoryFileServices::makeNode(const std::string& path, FileKind kind)
+{
+    switch (kind) {
+    case FileKind::regular:
+        makeFile(path, {});
+        return;
+    case FileKind::folder:
+        makeFolder(path);
+        return;
+    case FileKind::symbolicLink:
+        ADD_FAILURE() << "a link needs a target: makeLink";
+        return;
+    default:
+        break;
+    }
+    if (const std::optional<Lookup> where = lookUpName(path))
+        linkDurably(*where, newNode(kind, 0644));
+}
+
+void MemoryFileServices::changeDirectory(const std::string& path)
+{
+    const std::optional<Lookup> found = lookUp(currentFolder_, path, true);
+    if (!found || !found->node || found->node->kind != FileKind::folder) {
+        ADD_FAILURE() << path << " is no folder";
+        return;
+    }
+    currentFolder_ = found->node;
+}
+
+// ---- looking without cut points -----------------------------------------
+
+std::optional<Bytes> MemoryFileServices::bytesOf(const std::string& path) const
+{
+    const std::optional<Lookup> found = lookUp(currentFolder_, path, true);
+    if (!found || !found->node || found->node->kind != FileKind::regular)
+        return std::nullopt;
+    return found->node->bytes;
+}
+
+namespace {
+
+template <typename NodeType>
+FileStatus statusFor(const NodeType& node)
+{
+    FileStatus status;
+    status.kind = node.kind;
+    status.identity = {deviceNumber, node.number};
+    status.permissions = node.attributes.permissions;
+    status.owner = node.attributes.owner;
+    status.group = node.attributes.group;
+    status.size = node.kind == FileKind::regular        ? static_cast<std::int64_t>(node.bytes.size())
+                  : node.kind == FileKind::symbolicLink ? static_cast<std::int64_t>(node.target.size())
+                                                        : 0;
+    return status;
+}
+
+}  // namespace
+
+std::optional<FileStatus> MemoryFileServices::statusOfPath(const std::string& path, bool followLinks) const
+{
+    const std::optional<Lookup> found = lookUp(currentFolder_, path, followLinks);
+    if (!found || !found->node)
+        return std::nullopt;
+    return statusFor(*found->node);
+}
+
+std::optional<DosStamp> MemoryFileServices::stampOf(const std::string& path) const
+{
+    const std::optional<Lookup> found = lookUp(currentFolder_, path, true);
+    if (!found || !found->node)
+        return std::nullopt;
+    return found->node->attributes.stamp;
+}
+
+std::vector<std::string> MemoryFileServices::namesIn(const std::string& path) const
+{
+    std::vector<std::string> names;
+    const std::optional<Lookup> found = lookUp(currentFolder_, path, true);
+    if (found && found->node && found->node->kind == FileKind::folder) {
+        for (const auto& entry : found->node->entries)
+            names.push_back(entry.first);
+    }
+    return names;
+}
+
+// ---- power ----------------------------------------------------------------
+
+bool MemoryFileServices::change()
+{
+    if (powerCut_)
+        return false;
+    ++changes_;
+    if (cutAt_ > 0 && changes_ >= cutAt_)
+        powerCut_ = true;
+    return !powerCut_;
+}
+
+void MemoryFileServices::settle()
+{
+    std::set<const Node*> seen;
+    std::vector<NodePtr> pending{root_};
+    for (const auto& open : handles_)
+        pending.push_back(open.second.node);
+    while (!pending.empty()) {
+        NodePtr node = pending.back();
+        pending.pop_back();
+        if (!seen.insert(node.get()).second)
+            continue;
+        node->durableAttributes = node->attributes;
+        node->durableBytes = node->bytes;
+        node->durableEntries = node->entries;
+        for (const auto& entry : node->entries)
+            pending.push_back(entry.second);
+    }
+}
+
+void MemoryFileServices::rebootAfterPowerCut(NamesSurvive names, UnflushedBytes bytes)
+{
+    // Files with no name left go with their handles.
+    handles_.clear();
+    std::set<const Node*> seen;
+    std::vector<NodePtr> pending{root_};
+    while (!pending.empty()) {
+        NodePtr node = pending.back();
+        pending.pop_back();
+        if (!seen.insert(node.get()).second)
+            continue;
+        node->attributes = node->durableAttributes;
+        if (node->kind == FileKind::folder) {
+            if (names == NamesSurvive::asLastFlushed)
+                node->entries = node->durableEntries;
+            node->durableEntries = node->entries;
+            for (const auto& entry : node->entries) {
+                if (entry.second->kind == FileKind::folder)
+                    entry.second->parent = node;
+                pending.push_back(entry.second);
+            }
+        } else if (node->kind == FileKind::regular) {
+            if (bytes == UnflushedBytes::garbage && node->bytes != node->durableBytes)
+                node->durableBytes = garbageBytes(node->bytes.size(), node->number);
+            node->bytes = node->durableBytes;
+        }
+    }
+    if (!seen.count(currentFolder_.get()))
+        currentFolder_ = root_;
+    cutAt_ = 0;
+    powerCut_ = false;
+}
+
+// ---- handles ----------------------------------------------------------------
+
+FileHandle MemoryFileServices::addHandle(NodePtr node, bool writable)
+{
+    FileHandle handle = firstHandle;
+    while (handles_.count(handle))
+        ++handle;
+    handles_[handle] = OpenFile{std::move(node), 0, writable};
+    return handle;
+}
+
+MemoryFileServices::OpenFile* MemoryFileServices::openFile(FileHandle handle)
+{
+    const auto found = handles_.find(handle);
+    return found == handles_.end() ? nullptr : &found->second;
+}
+
+MemoryFileServices::NodePtr MemoryFileServices::folderOf(FolderHandle folder)
+{
+    const OpenFile* open = openFile(folder);
+    return open && open->node->kind == FileKind::folder ? open->node : nullptr;
+}
+
+std::string MemoryFileServices::hiddenName()
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = ".kestrova-";
+    for (int i = 0; i < 10; ++i)
+        name += letters[nameRandom_() % (sizeof letters - 1)];
+    return name + ".part";
+}
+
+// ---- by path ------------------------------------------------------------------
+
+FileHandle MemoryFileServices::createFile(const std::string& path)
+{
+    if (!change())
+        return -1;
+    const std::optional<Lookup> found = lookUp(currentFolder_, path, true);
+    if (!found || found->name.empty())
+        return -1;
+    if (NodePtr node = found->node) {
+        if (node->kind == FileKind::folder || node->kind == FileKind::socket || !mayAccess(*node, 6))
+            return -1;
+        if (node->kind == FileKind::regular)
+            node->bytes.clear();
+        return addHandle(node, true);
+    }
+    if (!mayAccess(*found->folder, 2))
+        return -1;
+    NodePtr node = newNode(FileKind::regular, platform::newFilePermissions());
+    found->folder->entries[found->name] = node;
+    return addHandle(node, true);
+}
+
+FileHandle MemoryFileServices::openExisting(const std::string& path, bool writable)
+{
+    if (powerCut_)
+        return -1;
+    bool missing = false;
+    const std::optional<Lookup> found = lookUp(currentFolder_, path, true, &missing);
+    if (!found || !found->node)
+        return missing || found ? platform::nothingNamed : -1;
+    const Node& node = *found->node;
+    if (node.kind == FileKind::socket || (node.kind == FileKind::folder && writable))
+        return -1;
+    if (!mayAccess(node, writable ? 6 : 4))
+        return -1;
+    return addHandle(found->node, writable);
+}
+
+FileHandle MemoryFileServices::openReadOnly(const std::string& path) { return openExisting(path, false); }
+
+FileHandle MemoryFileServices::openReadWrite(const std::string& path) { return openExisting(path, true); }
+
+int MemoryFileServices::close(FileHandle handle)
+{
+    // The handle goes even when the power is off.
+    if (handles_.erase(handle) == 0)
+        return -1;
+    return powerCut_ ? -1 : 0;
+}
+
+int MemoryFileServices::remove(const std::string& path)
+{
+    if (!change())
+        return -1;
+    const std::optional<Lookup> found = lookUp(currentFolder_, path, false);
+    if (!found || !found->node || found->node->kind == FileKind::folder || !mayAccess(*found->folder, 2))
+        return -1;
+    found->folder->entries.erase(found->name);
+    return 0;
+}
+
+// ---- by handle ------------------------------------------------------------------
+
+long MemoryFileServices::read(FileHandle handle, void* buffer, std::size_t count)
+{
+    OpenFile* open = powerCut_ ? nullptr : openFile(handle);
+    if (!open || open->node->kind == FileKind::folder)
+        return -1;
+    if (open->node->kind != FileKind::regular)
+        return 0;  // a pipe with no writer, a device with nothing to say
+    const Bytes& bytes = open->node->bytes;
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    const std::int64_t moved = std::min<std::int64_t>(static_cast<std::int64_t>(count),
+                                                      std::max<std::int64_t>(0, size - open->position));
+    if (moved > 0)
+        std::memcpy(buffer, bytes.data() + open->position, static_cast<std::size_t>(moved));
+    open->position += moved;
+    return static_cast<long>(moved);
+}
+
+long MemoryFileServices::write(FileHandle handle, const void* buffer, std::size_t count)
+{
+    if (!change())
+        return -1;
+    OpenFile* open = openFile(handle);
+    if (!open || !open->writable || open->node->kind != FileKind::regular)
+        return -1;
+    Bytes& bytes = open->node->bytes;
+    const std::size_t end = static_cast<std::size_t>(open->position) + count;
+    if (end > bytes.size())
+        bytes.resize(end, 0);  // a gap left by a seek past the end reads as zeros
+    if (count > 0)
+        std::memcpy(bytes.data() + open->position, buffer, count);
+    open->position = static_cast<std::int64_t>(end);
+    return static_cast<long>(count);
+}
+
+std::int64_t MemoryFileServices::seek(FileHandle handle, std::int64_t offset, SeekOrigin origin)
+{
+    OpenFile* open = powerCut_ ? nullptr : openFile(handle);
+    if (!open)
+        return -1;
+    const FileKind kind = open->node->kind;
+    if (kind == FileKind::characterDevice || kind == FileKind::blockDevice)
+        return 0;
+    if (kind != FileKind::regular)
+        return -1;
+    const std::int64_t base = origin == SeekOrigin::start     ? 0
+                              : origin == SeekOrigin::current ? open->position
+                                                              : static_cast<std::int64_t>(open->node->bytes.size());
+    if (offset < -base)
+        return -1;
+    open->position = base + offset;
+    return open->position;
+}
+
+int MemoryFileServices::truncate(FileHandle handle, std::int64_t length)
+{
+    if (!change())
+        return -1;
+    OpenFile* open = openFile(handle);
+    if (!open || !open->writable || open->node->kind != FileKind::regular || length < 0)
+        return -1;
+    open->node->bytes.resize(static_cast<std::size_t>(length), 0);
+    return 0;
+}
+
+void MemoryFileServices::reserve(FileHandle, std::int64_t, std::int64_t) {}
+
+int MemoryFileServices::flushData(FileHandle handle)
+{
+    if (!change())
+        return -1;
+    OpenFile* open = openFile(handle);
+    if (!open)
+        return -1;
+    Node& node = *open->node;
+    node.durableAttributes = node.attributes;
+    node.durableBytes = node.bytes;
+    // As with a real flush of a folder's handle, its entries go too.
+    node.durableEntries = node.entries;
+    return 0;
+}
+
+std::optional<FileStatus> MemoryFileServices::statusOf(FileHandle handle)
+{
+    const OpenFile* open = powerCut_ ? nullptr : openFile(handle);
+    if (!open)
+        return std::nullopt;
+    return statusFor(*open->node);
+}
+
+int MemoryFileServices::setPermissions(FileHandle handle, std::uint32_t permissions)
+{
+    if (!change())
+        return -1;
+    OpenFile* open = openFile(handle);
+    if (!open || (!privileged_ && open->node->attributes.owner != userId))
+        return -1;
+    open->node->attributes.permissions = permissions & 07777;
+    return 0;
+}
+
+int MemoryFileServices::setOwner(FileHandle handle, std::uint32_t owner, std::uint32_t group)
+{
+    if (!change())
+        return -1;
+    OpenFile* open = openFile(handle);
+    if (!open)
+        return -1;
+    Node::Attributes& attributes = open->node->attributes;
+    if (!privileged_ && attributes.owner != userId)
+        return -1;
+    // An ordinary user may change the group of their own file, but not give it away.
+    attributes.group = group;
+    if (!privileged_ && owner != attributes.owner)
+        return -1;
+    attributes.owner = owner;
+    return 0;
+}
+
+std::optional<DosStamp> MemoryFileServices::getStamp(FileHandle handle)
+{
+    const OpenFile* open = powerCut_ ? nullptr : openFile(handle);
+    if (!open)
+        return std::nullopt;
+    return open->node->attributes.stamp;
+}
+
+int MemoryFileServices::setStamp(FileHandle handle, DosStamp stamp)
+{
+    if (!change())
+        return -1;
+    OpenFile* open = openFile(handle);
+    if (!open || !validStamp(stamp))
+        return -1;
+    open->node->attributes.stamp = stamp;
+    return 0;
+}
+
+std::optional<std::string> MemoryFileServices::canonicalPath(const std::string& path)
+{
+    if (powerCut_ || path.empty())
+        return std::nullopt;
+    const std::size_t slash = path.find_last_of('/');
+    std::string directory = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+        directory = path;
+        name.clear();
+    }
+    const std::optional<Lookup> found = lookUp(currentFolder_, directory, true);
+    if (!found || !found->node || found->node->kind != FileKind::folder)
+        return std::nullopt;
+    const std::optional<std::string> folder = pathOf(found->node);
+    if (!folder || name.empty())
+        return folder;
+    return joinName(*folder, name);
+}
+
+std::optional<std::string> MemoryFileServices::currentDirectory()
+{
+    if (powerCut_)
+        return std::nullopt;
+    return pathOf(currentFolder_);
+}
+
+// ---- by folder handle ------------------------------------------------------------
+
+FolderHandle MemoryFileServices::openFolder(const std::string& path)
+{
+    if (powerCut_)
+        return -1;
+    const std::optional<Lookup> found = lookUp(currentFolder_, path, true);
+    if (!found || !found->node || found->node->kind != FileKind::folder)
+        return -1;
+    return addHandle(found->node, false);
+}
+
+int MemoryFileServices::flushFolder(FolderHandle folder)
+{
+    if (!change())
+        return -1;
+    const NodePtr node = folderOf(folder);
+    if (!node)
+        return -1;
+    node->durableEntries = node->entries;
+    return 0;
+}
+
+std::optional<FileStatus> MemoryFileServices::statusAt(FolderHandle folder, const std::string& name, bool followLinks)
+{
+    const NodePtr start = powerCut_ ? nullptr : folderOf(folder);
+    const std::optional<Lookup> found = lookUp(start, name, followLinks);
+    if (!found || !found->node)
+        return std::nullopt;
+    return statusFor(*found->node);
+}
+
+std::optional<std::string> MemoryFileServices::resolvedPathAt(FolderHandle folder, const std::string& name)
+{
+    const NodePtr start = powerCut_ ? nullptr : folderOf(folder);
+    const std::optional<Lookup> found = lookUp(start, name, true);
+    if (!found || !found->node)
+        return std::nullopt;
+    if (found->name.empty())
+        return pathOf(found->node);
+    const std::optional<std::string> path = pathOf(found->folder);
+    if (!path)
+        return std::nullopt;
+    return joinName(*path, found->name);
+}
+
+FileHandle MemoryFileServices::createTemporaryAt(FolderHandle folder, std::string& nameOut)
+{
+    if (!change())
+        return -1;
+    const NodePtr node = folderOf(folder);
+    if (!node || !mayAccess(*node, 2))
+        return -1;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = hiddenName();
+        if (node->entries.count(name))
+            continue;
+        NodePtr file = newNode(FileKind::regular, 0600);
+        node->entries[name] = file;
+        nameOut = name;
+        return addHandle(file, true);
+    }
+    return -1;
+}
+
+FileHandle MemoryFileServices::createUnnamedAt(FolderHandle folder)
+{
+    if (!change() || refuseUnnamed_)
+        return -1;
+    const NodePtr node = folderOf(folder);
+    if (!node || !mayAccess(*node, 2))
+        return -1;
+    return addHandle(newNode(FileKind::regular, platform::newFilePermissions()), true);
+}
+
+RenameOutcome MemoryFileServices::nameUnnamedAt(FileHandle handle, FolderHandle folder, const std::string& name)
+{
+    if (!change())
+        return RenameOutcome::failed;
+    const OpenFile* open = openFile(handle);
+    const std::optional<Lookup> found = lookUp(folderOf(folder), name, false);
+    if (!open || open->node->kind != FileKind::regular || !found || found->name.empty())
+        return RenameOutcome::failed;
+    if (found->node)
+        return RenameOutcome::nameTaken;
+    if (!mayAccess(*found->folder, 2))
+        return RenameOutcome::failed;
+    found->folder->entries[found->name] = open->node;
+    return RenameOutcome::renamed;
+}
+
+int MemoryFileServices::nameUnnamedTemporaryAt(FileHandle handle, FolderHandle folder, std::string& nameOut)
+{
+    if (!change())
+        return -1;
+    const OpenFile* open = openFile(handle);
+    const NodePtr node = folderOf(folder);
+    if (!open || open->node->kind != FileKind::regular || !node || !mayAccess(*node, 2))
+        return -1;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = hiddenName();
+        if (node->entries.count(name))
+            continue;
+        node->entries[name] = open->node;
+        nameOut = name;
+        return 0;
+    }
+    return -1;
+}
+
+int MemoryFileServices::removeAt(FolderHandle folder, const std::string& name)
+{
+    if (!change())
+        return -1;
+    const std::optional<Lookup> found = lookUp(folderOf(folder), name, false);
+    if (!found || !found->node || found->node->kind == FileKind::folder || !mayAccess(*found->folder, 2))
+        return -1;
+    found->folder->entries.erase(found->name);
+    return 0;
+}
+
+RenameOutcome MemoryFileServices::moveEntry(FolderHandle folder, const std::string& from, const std::string& to,
+                                            bool replace)
+{
+    const NodePtr start = folderOf(folder);
+    const std::optional<Lookup> source = lookUp(start, from, false);
+    const std::optional<Lookup> target = lookUp(start, to, false);
+    if (!source || !target || source->name.empty() || target->name.empty() || !source->node)
+        return RenameOutcome::failed;
+    const NodePtr node = source->node;
+    if (target->node) {
+        if (!replace)
+            return RenameOutcome::nameTaken;
+        if (target->node == node)
+            return RenameOutcome::renamed;  // two names of one file: nothing to do
+        const bool targetIsFolder = target->node->kind == FileKind::folder;
+        if (targetIsFolder != (node->kind == FileKind::folder) || (targetIsFolder && !target->node->entries.empty()))
+            return RenameOutcome::failed;
+    }
+    if (!mayAccess(*source->folder, 2) || !mayAccess(*target->folder, 2))
+        return RenameOutcome::failed;
+    if (node->kind == FileKind::folder) {
+        // A folder may not go inside itself.
+        for (NodePtr above = target->folder; above != root_; above = parentOf(above)) {
+            if (above == node)
+                return RenameOutcome::failed;
+        }
+        node->parent = target->folder;
+    }
+    source->folder->entries.erase(source->name);
+    target->folder->entries[target->name] = node;
+    return RenameOutcome::renamed;
+}
+
+int MemoryFileServices::renameAt(FolderHandle folder, const std::string& from, const std::string& to)
+{
+    if (!change())
+        return -1;
+    return moveEntry(folder, from, to, true) == RenameOutcome::renamed ? 0 : -1;
+}
+
+RenameOutcome MemoryFileServices::renameIfFreeAt(FolderHandle folder, const std::string& from, const std::string& to)
+{
+    if (!change())
+        return RenameOutcome::failed;
+    return moveEntry(folder, from, to, false);
+}
+
+}  // namespace kestrova::testing
