@@ -126,6 +126,8 @@ TEST_F(AlbumReader, OpenRefusesWhatIsNoFile)
     EXPECT_EQ(openAlbum(folder.file("DIR.ALB")), albumNotOpened);
 }
 
+// The read-only attribute refuses writing whoever asks, root too, where
+// permission bits alone would not.
 TEST_F(AlbumReader, ReadOnlyAlbumOpensOnlyForReading)
 {
     writeFile(albumPath, craftAlbum(threePhotos()));
@@ -133,25 +135,30 @@ TEST_F(AlbumReader, ReadOnlyAlbumOpensOnlyForReading)
     const int reading = openAlbum(albumPath, AlbumAccess::readOnly);
     EXPECT_GE(reading, 0);
     closeAlbum(reading);
-    if (::geteuid() != 0) {
-        EXPECT_EQ(openAlbum(albumPath), albumNotOpened);
-        return;
+    StoreFault why = StoreFault::none;
+    EXPECT_EQ(openAlbum(albumPath, AlbumAccess::readWrite, &why), albumNotOpened);
+    EXPECT_EQ(why, StoreFault::readOnly);
+}
+
+TEST_F(AlbumReader, OpenTellsWhyAndNeverWaitsOnAPipe)
+{
+    ASSERT_EQ(::mkfifo(folder.file("PIPE.ALB").c_str(), 0644), 0);
+    fs::create_directory(folder.file("DIR.ALB"));
+    struct Case {
+        const char* name;
+        AlbumAccess access;
+        StoreFault fault;
+    };
+    const Case cases[] = {{"PIPE.ALB", AlbumAccess::readOnly, StoreFault::notRegularFile},
+                          {"PIPE.ALB", AlbumAccess::readWrite, StoreFault::notRegularFile},
+                          {"DIR.ALB", AlbumAccess::readOnly, StoreFault::notRegularFile},
+                          {"DIR.ALB", AlbumAccess::readWrite, StoreFault::cannotOpen},
+                          {"MISSING.ALB", AlbumAccess::readWrite, StoreFault::notFound}};
+    for (const Case& c : cases) {
+        StoreFault why = StoreFault::none;
+        EXPECT_EQ(openAlbum(folder.file(c.name), c.access, &why), albumNotOpened) << c.name;
+        EXPECT_EQ(why, c.fault) << c.name;
     }
-    // Permission bits do not refuse root: try as an ordinary user.
-    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
-    const ChildOutcome outcome = runInChild([&] {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            return childCannotRun;
-        const int album = openAlbum(albumPath, AlbumAccess::readOnly);
-        if (album < 0)
-            return 1;
-        closeAlbum(album);
-        return openAlbum(albumPath) == albumNotOpened ? 0 : 2;
-    });
-    if (outcome.status == childCannotRun)
-        GTEST_SKIP() << "running as root and unable to become another user: permission bits do not refuse";
-    EXPECT_TRUE(outcome.exited);
-    EXPECT_EQ(outcome.status, 0) << "1: not opened for reading, 2: opened for writing";
 }
 
 struct DirectoryCase {
@@ -524,6 +531,31 @@ INSTANTIATE_TEST_SUITE_P(
                 name += ch;
         return name;
     });
+
+// The target folder is opened once: when its path is made to lead elsewhere
+// half-way (the folder moved away, a link in its place), the photos still
+// go where the first one went.
+TEST_F(AlbumReader, PhotosFollowTheFolderHandleNotItsPath)
+{
+    const std::vector<CraftedPhoto> photos = threePhotos();
+    fs::create_directory(folder.file("victim"));
+    const int album = openCrafted(craftAlbum(photos));
+    std::uint16_t count = 0;
+    const std::optional<AlbumDirectory> directory = readDirectory(album, count);
+    ASSERT_TRUE(directory);
+    const platform::FileHolder output(platform::fileServices().openFolder(target));
+    for (std::size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(extractPhoto(album, directory->entry(i), output.get()), StoreFault::none) << i;
+        if (i == 0) {
+            fs::rename(target, target + ".old");
+            fs::create_directory_symlink(folder.file("victim"), target);
+        }
+    }
+    closeAlbum(album);
+    EXPECT_TRUE(fs::is_empty(folder.file("victim")));
+    for (const CraftedPhoto& photo : photos)
+        EXPECT_EQ(readFile(target + ".old/" + photo.name), photo.data) << photo.name;
+}
 
 // Until a photo is whole and verified it has no name in the folder: a kill
 // at any moment leaves neither a part of it nor a temporary.

@@ -10,7 +10,6 @@
 #include "app/program.h"
 #include "kit/terminal_link.h"
 #include "platform/headless/headless_terminal.h"
-#include "support/faulty_file_services.h"
 #include "support/scratch_dir.h"
 
 namespace kestrova::testing {
@@ -55,10 +54,6 @@ void dumpScreens()
         terminal.pressKey(key);
     childTerminal = &terminal;
     std::atexit(dumpScreens);
-
-    static FaultyFileServices files;
-    files.refuseReadWriteOpens(setup.refuseReadWriteOpens);
-    static platform::ScopedFileServices replaced(files);
 
     std::vector<std::string> arguments = {"kestrova"};
     arguments.insert(arguments.end(), setup.arguments.begin(), setup.arguments.end());

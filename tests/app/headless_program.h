@@ -24,9 +24,6 @@ struct ProgramSetup {
     std::vector<std::string> arguments;  // after the program name
     std::vector<int> keys;
     platform::TerminalStart startAnswer = platform::TerminalStart::ready;
-    // Replaces the file services in the child with one that refuses to open
-    // files for reading and writing (an album the user may not change).
-    bool refuseReadWriteOpens = false;
 };
 
 ProgramOutcome runHeadlessProgram(const ProgramSetup& setup);

@@ -182,6 +182,26 @@ TEST_F(BuildRun, AnOlderAlbumIsReplacedWhole)
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"A.GIF", "B.GIF", "C.GIF", album}));
 }
 
+// NAME.ALB as a link to an album elsewhere: the album behind it is rebuilt
+// and keeps its permissions; the link stays.
+TEST_F(BuildRun, AnAlbumBehindALinkIsReplacedAndTheLinkStays)
+{
+    writePhotos(lettersGif("ABC"));
+    ::mkdir(folder.file("store").c_str(), 0755);
+    writeFile(folder.file("store/REAL.ALB"), craftAlbum({{"OLD1.GIF", randomBytes(900, 1)}}));
+    ::chmod(folder.file("store/REAL.ALB").c_str(), 0600);
+    ::symlink("store/REAL.ALB", folder.file(album).c_str());
+    deal();
+    mark({1});
+    EXPECT_EQ(build(), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file(album)));
+    expectAlbumHolds(folder.file("store/REAL.ALB"), folder.path(), lettersGif("B"));
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.file("store/REAL.ALB").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"A.GIF", "B.GIF", "C.GIF", album, "store"}));
+}
+
 struct CreateFailure {
     const char* what;
     std::function<void(const ScratchDir&)> arrange;
@@ -215,7 +235,13 @@ INSTANTIATE_TEST_SUITE_P(
                                         ::chmod(folder.file(album).c_str(), 0444);
                                     }},
                       CreateFailure{"aFolderOfThatName",
-                                    [](const ScratchDir& folder) { ::mkdir(folder.file(album).c_str(), 0755); }}),
+                                    [](const ScratchDir& folder) { ::mkdir(folder.file(album).c_str(), 0755); }},
+                      CreateFailure{"aPipeOfThatName",
+                                    [](const ScratchDir& folder) { ::mkfifo(folder.file(album).c_str(), 0644); }},
+                      CreateFailure{"aLinkToADevice",
+                                    [](const ScratchDir& folder) { ::symlink("/dev/null", folder.file(album).c_str()); }},
+                      CreateFailure{"aLinkThatLeadsNowhere",
+                                    [](const ScratchDir& folder) { ::symlink("ABSENT.ALB", folder.file(album).c_str()); }}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct AppendFailure {
@@ -278,6 +304,13 @@ void folderForThird(const ScratchDir& folder, const std::string& third)
     ::mkdir(folder.file(third).c_str(), 0755);
 }
 
+// A pipe that nobody writes to: opening it must not wait.
+void pipeForThird(const ScratchDir& folder, const std::string& third)
+{
+    ::unlink(folder.file(third).c_str());
+    ::mkfifo(folder.file(third).c_str(), 0644);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Causes, ThirdPhotoFails,
     ::testing::Values(
@@ -285,6 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
         AppendFailure{"removedWithNoOlderAlbum", five, nullptr, removeThird, false},
         AppendFailure{"aFolderListedLikeAPhoto", five, folderForThird, nullptr, true},
         AppendFailure{"replacedByAFolderAfterListing", five, nullptr, folderForThird, true},
+        AppendFailure{"replacedByAPipeAfterListing", five, nullptr, pipeForThird, true},
         AppendFailure{"aNameTooLongForTheAlbum", {"A.GIF", "B.GIF", "CVERYLONGNAME.GIF", "D.GIF", "E.GIF"}, nullptr,
                       nullptr, true},
         // The header, two photos with their entries and count updates, the

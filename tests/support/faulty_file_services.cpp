@@ -28,11 +28,6 @@ std::size_t FaultyFileServices::budgeted(std::int64_t& budget, std::size_t count
     return allowed;
 }
 
-FileHandle FaultyFileServices::openReadWrite(const std::string& path)
-{
-    return refuseReadWrite_ ? (admit(), -1) : ForwardingFileServices::openReadWrite(path);
-}
-
 int FaultyFileServices::close(FileHandle handle)
 {
     // The descriptor goes away even when the close is reported as failed.

@@ -17,13 +17,10 @@ public:
     // Let writes move this many bytes in all, then cut one write short; -1 never.
     void shortWriteAfter(std::int64_t bytes) { writeBudget_ = bytes; }
     void shortReadAfter(std::int64_t bytes) { readBudget_ = bytes; }
-    // Refuse every open for reading and writing (a file the user may not change).
-    void refuseReadWriteOpens(bool refuse) { refuseReadWrite_ = refuse; }
     long calls() const { return calls_; }
     // Whether an injected fault actually struck during the run.
     bool faulted() const { return faulted_; }
 
-    platform::FileHandle openReadWrite(const std::string& path) override;
     int close(platform::FileHandle handle) override;
     long read(platform::FileHandle handle, void* buffer, std::size_t count) override;
     long write(platform::FileHandle handle, const void* buffer, std::size_t count) override;
@@ -40,7 +37,6 @@ private:
     std::int64_t writeBudget_ = -1;
     std::int64_t readBudget_ = -1;
     bool faulted_ = false;
-    bool refuseReadWrite_ = false;
 };
 
 // A heap that refuses the sizes it is told to, and counts what is still out.
