@@ -18,7 +18,7 @@ ExitStatus runList(const std::string& albumPath)
     }
     // A listing that did not reach its reader (a full disk, a closed pipe)
     // must not look complete.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    if (!standardOutputReached()) {
         reportProblem("cannot write the listing");
         return ExitStatus::photoFailed;
     }

@@ -18,7 +18,10 @@ ExitStatus run(const Invocation& invocation)
     switch (invocation.command) {
     case Command::help:
         std::fputs(helpText().c_str(), stdout);
-        return ExitStatus::success;
+        if (standardOutputReached())
+            return ExitStatus::success;
+        reportProblem("cannot write the help");
+        return ExitStatus::photoFailed;
     case Command::list:
         return runList(invocation.album);
     case Command::test:

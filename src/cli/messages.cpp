@@ -14,6 +14,8 @@ void reportProblem(std::string_view text)
     std::fputs(line.c_str(), stderr);
 }
 
+bool standardOutputReached() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
+
 std::string quotedName(std::string_view name)
 {
     std::string text(1, '\'');

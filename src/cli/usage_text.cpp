@@ -35,8 +35,8 @@ constexpr std::string_view details =
     "  0  success (also for an album that holds no photos)\n"
     "  1  a photo is damaged, or could not be extracted or added (create then\n"
     "     writes no album), or the album's directory cannot be read (it is\n"
-    "     cut short or counts more than 511 photos), or the listing could\n"
-    "     not be written\n"
+    "     cut short or counts more than 511 photos), or the listing or this\n"
+    "     help could not be written\n"
     "  2  usage error\n"
     "  3  the album cannot be opened or created, or DIR is not a directory\n"
     "  4  the file is not an album\n";

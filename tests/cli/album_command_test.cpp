@@ -344,6 +344,19 @@ TEST_F(AlbumCommand, UsageErrorsGiveStatusTwoAndTheSynopsisOnStandardError)
     EXPECT_TRUE(folder.names().empty());
 }
 
+// Output that never reached its reader is a failure, never a success.
+TEST_F(AlbumCommand, OutputThatCannotBeWrittenGivesAFailingStatus)
+{
+    writeFile(folder.file("THE.ALB"), craftAlbum({{"ONE.GIF", randomBytes(10, 1)}}));
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"list", "THE.ALB"}}) {
+        const CommandOutcome outcome = runAlbumCommand(arguments, folder.path(), "/dev/full");
+        EXPECT_TRUE(outcome.ended);
+        EXPECT_EQ(outcome.exitStatus, photoFailed) << arguments.front();
+        EXPECT_NE(outcome.err.find("cannot write the"), std::string::npos) << outcome.err;
+    }
+}
+
 TEST_F(AlbumCommand, HelpDocumentsTheCommandsAndEveryExitStatus)
 {
     for (const std::string option : {"--help", "-h"}) {

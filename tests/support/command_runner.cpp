@@ -31,7 +31,8 @@ Clock::time_point deadlineAfter(double seconds)
 
 }  // namespace
 
-RunningCommand::RunningCommand(const std::vector<std::string>& arguments, const std::string& workingDirectory)
+RunningCommand::RunningCommand(const std::vector<std::string>& arguments, const std::string& workingDirectory,
+                               const std::string& standardOutput)
 {
     // Everything the child needs is made before fork: after it, only
     // async-signal-safe calls.
@@ -42,14 +43,14 @@ RunningCommand::RunningCommand(const std::vector<std::string>& arguments, const 
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    const std::string outPath = outputFolder_.file("out");
+    const std::string outPath = standardOutput.empty() ? outputFolder_.file("out") : standardOutput;
     const std::string errPath = outputFolder_.file("err");
 
     pid_ = ::fork();
     if (pid_ < 0)
         throw std::runtime_error("fork failed");
     if (pid_ == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | (standardOutput.empty() ? O_TRUNC : 0), 0600);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int nothing = ::open("/dev/null", O_RDONLY);
         if (out < 0 || err < 0 || nothing < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::dup2(nothing, 0) < 0 ||
@@ -92,9 +93,10 @@ CommandOutcome RunningCommand::wait(double secondsAllowed)
     return outcome;
 }
 
-CommandOutcome runAlbumCommand(const std::vector<std::string>& arguments, const std::string& workingDirectory)
+CommandOutcome runAlbumCommand(const std::vector<std::string>& arguments, const std::string& workingDirectory,
+                               const std::string& standardOutput)
 {
-    RunningCommand command(arguments, workingDirectory);
+    RunningCommand command(arguments, workingDirectory, standardOutput);
     return command.wait();
 }
 

@@ -21,8 +21,11 @@ struct CommandOutcome {
 
 class RunningCommand {
 public:
-    // Starts kestrova-album with these arguments in workingDirectory.
-    RunningCommand(const std::vector<std::string>& arguments, const std::string& workingDirectory);
+    // Starts kestrova-album with these arguments in workingDirectory; its
+    // standard output is caught unless it is sent to standardOutput (a path
+    // such as /dev/full).
+    RunningCommand(const std::vector<std::string>& arguments, const std::string& workingDirectory,
+                   const std::string& standardOutput = "");
     // Kills a child that is still running.
     ~RunningCommand();
     RunningCommand(const RunningCommand&) = delete;
@@ -37,7 +40,8 @@ private:
     pid_t pid_ = -1;
 };
 
-CommandOutcome runAlbumCommand(const std::vector<std::string>& arguments, const std::string& workingDirectory);
+CommandOutcome runAlbumCommand(const std::vector<std::string>& arguments, const std::string& workingDirectory,
+                               const std::string& standardOutput = "");
 
 // Polls condition until it holds or secondsAllowed have passed.
 bool eventually(const std::function<bool()>& condition, double secondsAllowed = 30);
