@@ -1,10 +1,12 @@
 #include "platform/interrupts.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <mutex>
 #include <unistd.h>
 
@@ -25,10 +27,22 @@ std::atomic<InterruptRestorer> restorers[restorerSlots];
 
 std::mutex tableLock;  // serialises writers only
 
-const int handledSignals[] = {SIGINT, SIGTERM, SIGHUP};
+const int handledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-void onInterrupt(int signal)
+// Signals of a crash. Each is passed on afterwards to what handled it before
+// (the default action, or a sanitizer that reports), so the crash looks as
+// it would have without us.
+const int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction crashPrevious[std::size(crashSignals)];
+
+// Set by the first handler that cleans up: a second signal, or a crash in a
+// restorer, must not go round again.
+std::atomic_flag cleanedUp;
+
+void cleanUpOnce()
 {
+    if (cleanedUp.test_and_set())
+        return;
     for (auto& slot : temporaries) {
         if (char* name = slot.name.load())
             ::unlinkat(slot.folder.load(), name, 0);
@@ -37,8 +51,45 @@ void onInterrupt(int signal)
         if (InterruptRestorer restorer = slot.load())
             restorer();
     }
+}
+
+void onInterrupt(int signal)
+{
+    cleanUpOnce();
     std::signal(signal, SIG_DFL);
     ::raise(signal);
+}
+
+bool ignores(const struct sigaction& action)
+{
+    return !(action.sa_flags & SA_SIGINFO) && action.sa_handler == SIG_IGN;
+}
+
+void onCrash(int signal, siginfo_t* info, void*)
+{
+    const int savedErrno = errno;
+    std::size_t index = 0;
+    while (index < std::size(crashSignals) && crashSignals[index] != signal)
+        ++index;
+    if (index == std::size(crashSignals))
+        return;
+    const struct sigaction& previous = crashPrevious[index];
+    // A fault comes from the instruction that made it: returning runs it again
+    // and the fault goes to the previous handler, with its own address and
+    // registers. A signal that was sent (kill, raise, abort) is sent again.
+    bool sent = info->si_code <= 0;
+#ifdef BUS_MCEERR_AO
+    // A memory error reported ahead of use does not come again either.
+    sent = sent || (signal == SIGBUS && info->si_code == BUS_MCEERR_AO);
+#endif
+    // Sent, and ignored before us: it is ignored still, and nothing ends.
+    if (sent && ignores(previous))
+        return;
+    cleanUpOnce();
+    ::sigaction(signal, &previous, nullptr);
+    if (sent)
+        ::raise(signal);  // blocked here: it arrives once this handler returns
+    errno = savedErrno;
 }
 
 }  // namespace
@@ -93,15 +144,27 @@ void removeInterruptRestorer(InterruptRestorer restorer)
     }
 }
 
+void addInterruptSignals(sigset_t& set)
+{
+    for (int signal : handledSignals)
+        sigaddset(&set, signal);
+}
+
 void installInterruptHandlers()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // While the terminal is given back, nothing else may take it: not
+        // another of these signals, not a stop that would take it over again
+        // on continuing.
+        sigset_t meanwhile;
+        sigemptyset(&meanwhile);
+        addInterruptSignals(meanwhile);
+        sigaddset(&meanwhile, SIGTSTP);
+
         struct sigaction action {};
         action.sa_handler = onInterrupt;
-        sigemptyset(&action.sa_mask);
-        for (int signal : handledSignals)
-            sigaddset(&action.sa_mask, signal);
+        action.sa_mask = meanwhile;
         for (int signal : handledSignals) {
             // A signal the program was started with ignored (nohup, a
             // background job) stays ignored.
@@ -109,6 +172,19 @@ void installInterruptHandlers()
             if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
                 continue;
             sigaction(signal, &action, nullptr);
+        }
+
+        // Even where one was ignored at start: the kernel does not let a
+        // fault be ignored, and a sent one is left ignored by the handler.
+        // On the alternate stack where one is set up (a sanitizer's), so that
+        // a stack overflow can be handled too.
+        struct sigaction crash {};
+        crash.sa_sigaction = onCrash;
+        crash.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        crash.sa_mask = meanwhile;
+        for (std::size_t i = 0; i < std::size(crashSignals); ++i) {
+            if (sigaction(crashSignals[i], nullptr, &crashPrevious[i]) == 0)
+                sigaction(crashSignals[i], &crash, nullptr);
         }
     });
 }

@@ -1,8 +1,12 @@
 #pragma once
 // What must happen when the user interrupts the program (SIGINT, SIGTERM,
-// SIGHUP): hidden temporary files are removed, registered restorers (the
-// terminal) run, and the process then ends by the same signal so its parent
-// sees that it was interrupted.
+// SIGHUP, SIGQUIT): hidden temporary files are removed, registered restorers
+// (the terminal) run, and the process then ends by the same signal so its
+// parent sees that it was interrupted. A crash (SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, SIGABRT) gets the same cleaning up, and then goes on as it would
+// have: to the default action, or to a sanitizer's report. The cleaning up
+// happens once, however many signals come.
+#include <csignal>
 #include <string>
 
 namespace kestrova::platform {
@@ -19,5 +23,9 @@ void removeInterruptRestorer(InterruptRestorer restorer);
 
 // Installs the handlers once; later calls do nothing.
 void installInterruptHandlers();
+
+// Adds the interrupt signals to a set: for another handler that writes to
+// the terminal, which must hold them off until it is done.
+void addInterruptSignals(sigset_t& set);
 
 }  // namespace kestrova::platform

@@ -44,9 +44,12 @@ TEST_P(CreateInterrupted, RemovesItsDraftAndLeavesTheOldAlbum)
     EXPECT_EQ(readFile(folder.file("KEEP.ALB")), oldAlbum);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, CreateInterrupted, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, CreateInterrupted, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
                          [](const auto& info) {
-                             return info.param == SIGINT ? "SIGINT" : info.param == SIGTERM ? "SIGTERM" : "SIGHUP";
+                             return info.param == SIGINT    ? "SIGINT"
+                                    : info.param == SIGTERM ? "SIGTERM"
+                                    : info.param == SIGHUP  ? "SIGHUP"
+                                                            : "SIGQUIT";
                          });
 
 }  // namespace

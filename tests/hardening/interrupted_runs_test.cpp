@@ -1,7 +1,8 @@
-// SIGINT, SIGTERM and SIGHUP sent with kill(2) to the real kestrova in tmux at
-// 80x25 while it is in the middle of copying a photo, in both modes: the
-// terminal is given back, no hidden temporary is left, the file of the same
-// name that was there before is untouched, and the shell sees the signal.
+// SIGINT, SIGTERM and SIGHUP sent with kill(2), and SIGQUIT typed as Ctrl+\,
+// to the real kestrova in tmux at 80x25 while it is in the middle of copying
+// a photo, in both modes: the terminal is given back, no hidden temporary is
+// left, the file of the same name that was there before is untouched, and
+// the shell sees the signal.
 // And Ctrl+Z, in the middle of an extraction and in the builder: the shell
 // has the terminal, in its own modes, while the program is stopped; after fg
 // the run goes on to its end, and the builder's dialog is drawn again.
@@ -35,12 +36,16 @@ enum class Mode { extraction, build };
 struct InterruptCase {
     Mode mode;
     int signal;
+    const char* key = nullptr;  // typed, for the terminal to send the signal; else kill(2)
 };
 
 std::string caseName(const InterruptCase& c)
 {
-    const char* signal = c.signal == SIGINT ? "SIGINT" : c.signal == SIGTERM ? "SIGTERM" : "SIGHUP";
-    return std::string(c.mode == Mode::extraction ? "Extraction" : "Build") + "_" + signal;
+    const char* signal = c.signal == SIGINT    ? "SIGINT"
+                         : c.signal == SIGTERM ? "SIGTERM"
+                         : c.signal == SIGHUP  ? "SIGHUP"
+                                               : "SIGQUIT";
+    return std::string(c.mode == Mode::extraction ? "Extraction" : "Build") + "_" + signal + (c.key ? "_key" : "");
 }
 
 void PrintTo(const InterruptCase& c, std::ostream* out) { *out << caseName(c); }
@@ -120,7 +125,8 @@ TEST_P(InterruptedRun, GivesTheTerminalBackLeavesNoTemporaryAndKeepsTheOlderFile
     writeFile(folder.file(keptName), kept);
     const std::vector<std::string> namesBefore = folder.names();
 
-    TmuxSession session("cd '" + folder.path() + "' && " +
+    // SIGQUIT dumps core by default, and there the core would be left in the folder.
+    TmuxSession session("cd '" + folder.path() + "' && ulimit -c 0 && " +
                         programCommand(program, terminalSetting, build ? "build" : ""));
     const pid_t shell = std::stoi(session.query("#{pane_pid}"));
     pid_t running = -1;
@@ -132,7 +138,10 @@ TEST_P(InterruptedRun, GivesTheTerminalBackLeavesNoTemporaryAndKeepsTheOlderFile
     }
     // Past the entry (or, extracting, past nothing): photo bytes are being copied.
     ASSERT_TRUE(waitForCopyUnderWay(running, folder.path(), build ? 256 : 0)) << "no copy was seen under way";
-    ASSERT_EQ(::kill(running, GetParam().signal), 0);
+    if (GetParam().key)
+        session.sendKeys({GetParam().key});
+    else
+        ASSERT_EQ(::kill(running, GetParam().signal), 0);
 
     EXPECT_TRUE(session.waitForText("ended " + std::to_string(128 + GetParam().signal)))
         << "the shell did not see the signal; the pane shows:\n"
@@ -146,8 +155,10 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRun,
                          ::testing::Values(InterruptCase{Mode::extraction, SIGINT},
                                            InterruptCase{Mode::extraction, SIGTERM},
                                            InterruptCase{Mode::extraction, SIGHUP},
+                                           InterruptCase{Mode::extraction, SIGQUIT, "C-\\"},
                                            InterruptCase{Mode::build, SIGINT}, InterruptCase{Mode::build, SIGTERM},
-                                           InterruptCase{Mode::build, SIGHUP}),
+                                           InterruptCase{Mode::build, SIGHUP},
+                                           InterruptCase{Mode::build, SIGQUIT, "C-\\"}),
                          [](const auto& info) { return caseName(info.param); });
 
 // The state letter of /proc/<pid>/stat: T while stopped.

@@ -200,7 +200,7 @@ std::string TmuxSession::tmux(std::vector<std::string> arguments) const
 
 std::string programCommand(const std::string& program, const std::string& environment, const std::string& argument)
 {
-    return "trap : INT; env -u LC_ALL -u LC_CTYPE -u VMOUSE " + environment + " '" + program + "' " + argument +
+    return "trap : INT QUIT; env -u LC_ALL -u LC_CTYPE -u VMOUSE " + environment + " '" + program + "' " + argument +
            "; echo ended $?; read line";
 }
 

@@ -50,8 +50,8 @@ private:
 // the terminal and the locale (LC_ALL, LC_CTYPE and VMOUSE unset). The shell
 // stays, so the pane lives on after the program: it shows the exit status
 // ("ended 0"), and tmux keeps showing the terminal's modes (it hides the
-// cursor of a dead pane). It outlives Ctrl+C by trapping it, which leaves the
-// program the default disposition.
+// cursor of a dead pane). It outlives Ctrl+C and Ctrl+\ by trapping them,
+// which leaves the program the default dispositions.
 std::string programCommand(const std::string& program, const std::string& environment,
                            const std::string& argument = "");
 

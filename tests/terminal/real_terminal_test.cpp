@@ -229,25 +229,27 @@ INSTANTIATE_TEST_SUITE_P(Terminals, RealTerminal, ::testing::ValuesIn(terminalCa
 
 const char* const plainTerminal = "TERM=xterm-256color LANG=C.UTF-8";
 
-TEST(RealTerminalSignals, SigintSigtermAndSighupGiveTheTerminalBack)
+TEST(RealTerminalSignals, InterruptSignalsGiveTheTerminalBack)
 {
     ASSERT_TRUE(tmuxAvailable()) << "these tests need tmux";
     struct SignalCase {
         const char* what;
         int signal;
-        bool fromKeyboard;  // Ctrl+C typed, rather than kill(2)
+        const char* key;  // typed, rather than kill(2)
     };
     const SignalCase signalCases[] = {
-        {"Ctrl+C", SIGINT, true},
-        {"SIGTERM", SIGTERM, false},
-        {"SIGHUP", SIGHUP, false},
+        {"Ctrl+C", SIGINT, "C-c"},
+        {"Ctrl+\\", SIGQUIT, "C-\\"},
+        {"SIGTERM", SIGTERM, nullptr},
+        {"SIGHUP", SIGHUP, nullptr},
     };
     for (const SignalCase& signalCase : signalCases) {
         SCOPED_TRACE(signalCase.what);
-        TmuxSession session(probeCommand(plainTerminal));
+        // SIGQUIT dumps core by default: not into the test's folder.
+        TmuxSession session("ulimit -c 0 && " + probeCommand(plainTerminal));
         ASSERT_TRUE(session.waitForText("Kestrova terminal probe"));
-        if (signalCase.fromKeyboard)
-            session.sendKeys({"C-c"});
+        if (signalCase.key)
+            session.sendKeys({signalCase.key});
         else
             ::kill(std::stoi(session.line(13).substr(5)), signalCase.signal);
         EXPECT_TRUE(session.waitForText("ended " + std::to_string(128 + signalCase.signal)));

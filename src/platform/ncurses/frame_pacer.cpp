@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sys/time.h>
 
+#include "platform/interrupts.h"
 #include "platform/ncurses/full_write.h"
 
 namespace kestrova::platform::ncurses {
@@ -62,9 +63,7 @@ FramePacer::FramePacer(int descriptor, std::chrono::milliseconds interval)
     // and stop signals wait until the handler's write is out.
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
-    sigaddset(&action.sa_mask, SIGHUP);
+    addInterruptSignals(action.sa_mask);
     sigaddset(&action.sa_mask, SIGTSTP);
     ::sigaction(SIGALRM, &action, &previousAlarm);
 }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/interrupts.h"
 #include "platform/ncurses/full_write.h"
 #include "platform/ncurses/interrupt_restore.h"
 
@@ -62,8 +63,8 @@ void armStopHandling(const termios& keyModes, const std::string& enteringSequenc
     ours.sa_flags = wakeWaits ? 0 : SA_RESTART;
     // Nothing else writes to the terminal meanwhile: not a frame, not an interrupt's restore.
     sigemptyset(&ours.sa_mask);
-    for (const int other : {SIGALRM, SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&ours.sa_mask, other);
+    addInterruptSignals(ours.sa_mask);
+    sigaddset(&ours.sa_mask, SIGALRM);
     ::sigaction(SIGTSTP, &ours, nullptr);
     armed = true;
 }
