@@ -189,4 +189,14 @@ void installInterruptHandlers()
     });
 }
 
+InterruptsHeld::InterruptsHeld()
+{
+    sigset_t held;
+    sigemptyset(&held);
+    addInterruptSignals(held);
+    ::sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+InterruptsHeld::~InterruptsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
 }  // namespace kestrova::platform

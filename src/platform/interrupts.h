@@ -28,4 +28,17 @@ void installInterruptHandlers();
 // the terminal, which must hold them off until it is done.
 void addInterruptSignals(sigset_t& set);
 
+// Holds the interrupt signals off for its lifetime: a temporary file made and
+// registered under it is never left behind by a signal between the two.
+class InterruptsHeld {
+public:
+    InterruptsHeld();
+    ~InterruptsHeld();
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
 }  // namespace kestrova::platform

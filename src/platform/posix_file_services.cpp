@@ -261,6 +261,7 @@ public:
 
     FileHandle createTemporaryAt(FolderHandle folder, std::string& nameOut) override
     {
+        const InterruptsHeld held;
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string name = hiddenTemporaryName();
             FileHandle handle = openFile(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0600);
@@ -299,6 +300,7 @@ public:
 
     int nameUnnamedTemporaryAt(FileHandle handle, FolderHandle folder, std::string& nameOut) override
     {
+        const InterruptsHeld held;
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string name = hiddenTemporaryName();
             switch (nameUnnamedAt(handle, folder, name)) {
