@@ -6,9 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/command_runner.h"
+#include "album_command_fixture.h"
 #include "support/album_bytes.h"
-#include "support/scratch_dir.h"
 
 namespace kestrova::testing {
 namespace {
@@ -36,23 +35,6 @@ std::string localStamp(std::time_t when)
     return text;
 }
 
-bool holdsHiddenFile(const ScratchDir& folder)
-{
-    const std::vector<std::string> names = folder.names();
-    return std::any_of(names.begin(), names.end(), [](const std::string& name) { return name.front() == '.'; });
-}
-
-class AlbumCommand : public ::testing::Test {
-protected:
-    CommandOutcome run(const std::vector<std::string>& arguments) const
-    {
-        CommandOutcome outcome = runAlbumCommand(arguments, folder.path());
-        EXPECT_TRUE(outcome.ended) << "kestrova-album did not end in time";
-        return outcome;
-    }
-
-    ScratchDir folder;
-};
 
 struct Photo {
     std::string name;

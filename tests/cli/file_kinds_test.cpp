@@ -9,9 +9,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "album_command_fixture.h"
 #include "support/album_bytes.h"
-#include "support/command_runner.h"
-#include "support/scratch_dir.h"
 
 namespace kestrova::testing {
 namespace {
@@ -31,14 +30,6 @@ void makeSocket(const std::string& path)
     path.copy(address.sun_path, path.size());
     ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ::close(listener);
-}
-
-bool holdsHiddenFile(const ScratchDir& folder)
-{
-    for (const std::string& name : folder.names())
-        if (name.front() == '.')
-            return true;
-    return false;
 }
 
 // Something other than a regular file that may stand where a file is expected.
@@ -65,17 +56,7 @@ const Obstacle obstacles[] = {
 
 void PrintTo(const Obstacle& c, std::ostream* os) { *os << c.label; }
 
-class FileKinds : public ::testing::TestWithParam<Obstacle> {
-protected:
-    CommandOutcome run(const std::vector<std::string>& arguments) const
-    {
-        CommandOutcome outcome = runAlbumCommand(arguments, folder.path());
-        EXPECT_TRUE(outcome.ended) << "kestrova-album did not end in time";
-        return outcome;
-    }
-
-    ScratchDir folder;
-};
+class FileKinds : public AlbumCommand, public ::testing::WithParamInterface<Obstacle> {};
 
 // An album is never made in place of anything but a regular file; the
 // refusal names what is there and nothing is written.
@@ -112,7 +93,7 @@ TEST_P(FileKinds, CreateRefusesItAsAPhotoAtOnce)
 INSTANTIATE_TEST_SUITE_P(Objects, FileKinds, ::testing::ValuesIn(obstacles),
                          [](const auto& info) { return info.param.label; });
 
-class FileKindsOfRegularFiles : public FileKinds {};
+using FileKindsOfRegularFiles = AlbumCommand;
 
 // A device read through a link to it would have been stored as an empty photo.
 TEST_F(FileKindsOfRegularFiles, ADeviceIsNoPhoto)
