@@ -1,5 +1,6 @@
 // The mark list: items "[X]  text" with a cursor that wraps, Space to toggle,
 // a letter or digit to jump and X to mark.
+#include <algorithm>
 #include <string>
 
 #include "kit/element_kinds.h"
@@ -8,8 +9,21 @@
 namespace kestrova::kit::detail {
 namespace {
 
+// Items are drawn "[X]  " and twelve characters of text.
+constexpr int markItemWidth = 17;
 constexpr int itemTextWidth = markItemWidth - 5;
 constexpr std::int16_t marked = 1;
+
+MarkItem* itemsOf(const FormElement& element) { return dataOf<MarkItem*>(element); }
+
+int itemCount(const FormElement& element)
+{
+    const MarkItem* items = itemsOf(element);
+    int count = 0;
+    while (items && items[count].text)
+        ++count;
+    return count;
+}
 
 char lowered(char character) { return character >= 'A' && character <= 'Z' ? static_cast<char>(character + 32) : character; }
 
@@ -39,31 +53,12 @@ std::string itemLine(const MarkItem& item)
     return line + text;
 }
 
-}  // namespace
+bool hasItems(const FormElement& element) { return itemCount(element) > 0; }
 
-MarkItem* itemsOf(const FormElement& element)
+// An empty list still takes one row.
+Extent markListExtent(const FormElement& element)
 {
-    MarkItem* const* items = std::get_if<MarkItem*>(&element.data);
-    return items ? *items : nullptr;
-}
-
-int itemCount(const FormElement& element)
-{
-    const MarkItem* items = itemsOf(element);
-    int count = 0;
-    while (items && items[count].text)
-        ++count;
-    return count;
-}
-
-int startingItem(const FormElement& element)
-{
-    const MarkItem* items = itemsOf(element);
-    for (int index = 0; items && items[index].text; ++index) {
-        if (items[index].mark == marked)
-            return index;
-    }
-    return 0;
+    return {element.row + std::max(itemCount(element), 1) - 1, element.column + markItemWidth};
 }
 
 void drawMarkList(const DialogRun& run, int index)
@@ -77,6 +72,14 @@ void drawMarkList(const DialogRun& run, int index)
                  run.colours[underFocus ? dialogEntry::focus : dialogEntry::text]);
     }
 }
+
+bool markListClickArea(const FormElement& element, WindowPlace& area)
+{
+    area = {element.row, element.column + 1, itemCount(element), markItemWidth};
+    return true;
+}
+
+std::string markListHint(const FormElement&) { return "Mark List with Spacebar"; }
 
 KeyOutcome markListKey(DialogRun& run, int key)
 {
@@ -114,11 +117,35 @@ KeyOutcome markListClick(DialogRun& run, ScreenPoint point)
     return {KeyUse::taken, 0};
 }
 
-void markListCursor(const DialogRun& run, int& row, int& column)
+FocusCursor markListCursor(const DialogRun& run)
 {
     const FormElement& element = run.elements[run.focused];
-    row = element.row + run.listCursors[run.focused];
-    column = element.column + 2;  // on the mark
+    return {element.row + run.listCursors[run.focused], element.column + 2};  // on the mark
+}
+
+}  // namespace
+
+const ElementMethods markListMethods{
+    .hasData = hasItems,
+    .extent = markListExtent,
+    .draw = drawMarkList,
+    .clickArea = markListClickArea,
+    .hint = markListHint,
+    .cursor = markListCursor,
+    .beginEditing = noEditing,
+    .key = markListKey,
+    .click = markListClick,
+    .endEditing = noEditing,
+};
+
+int startingItem(const FormElement& element)
+{
+    const MarkItem* items = itemsOf(element);
+    for (int index = 0; items && items[index].text; ++index) {
+        if (items[index].mark == marked)
+            return index;
+    }
+    return 0;
 }
 
 }  // namespace kestrova::kit::detail

@@ -1,15 +1,15 @@
 // The number display: a signed 32-bit number, right-aligned in its field.
+#include <algorithm>
 #include <string>
 
 #include "kit/element_kinds.h"
 
 namespace kestrova::kit::detail {
+namespace {
 
-std::int32_t* numberOf(const FormElement& element)
-{
-    std::int32_t* const* number = std::get_if<std::int32_t*>(&element.data);
-    return number ? *number : nullptr;
-}
+std::int32_t* numberOf(const FormElement& element) { return dataOf<std::int32_t*>(element); }
+
+bool hasNumber(const FormElement& element) { return numberOf(element) != nullptr; }
 
 void drawNumberDisplay(const DialogRun& run, int index)
 {
@@ -25,5 +25,27 @@ void drawNumberDisplay(const DialogRun& run, int index)
     drawText(run, element.row, element.column + 1, shown,
              run.colours[index == run.focused ? dialogEntry::focus : dialogEntry::field]);
 }
+
+// On the number's last digit.
+FocusCursor numberDisplayCursor(const DialogRun& run)
+{
+    const FormElement& element = run.elements[run.focused];
+    return {element.row, element.column + element.width};
+}
+
+}  // namespace
+
+const ElementMethods numberDisplayMethods{
+    .hasData = hasNumber,
+    .extent = fieldExtent,
+    .draw = drawNumberDisplay,
+    .clickArea = fieldClickArea,
+    .hint = noHint,
+    .cursor = numberDisplayCursor,
+    .beginEditing = noEditing,
+    .key = passKey,
+    .click = absorbClick,
+    .endEditing = noEditing,
+};
 
 }  // namespace kestrova::kit::detail

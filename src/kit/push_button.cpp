@@ -1,5 +1,6 @@
 // The style-2 push button: a face of the label plus a column each side, its
 // first capital letter in the hot-letter colour, a half-block shadow.
+#include <algorithm>
 #include <cstring>
 
 #include "kit/element_kinds.h"
@@ -21,17 +22,19 @@ int hotLetterAt(const char* label)
     return -1;
 }
 
-}  // namespace
-
-const ButtonDef* buttonOf(const FormElement& element)
-{
-    const ButtonDef* const* button = std::get_if<const ButtonDef*>(&element.data);
-    return button ? *button : nullptr;
-}
+const ButtonDef* buttonOf(const FormElement& element) { return dataOf<const ButtonDef*>(element); }
 
 int labelLength(const ButtonDef* button)
 {
     return button && button->label ? static_cast<int>(std::strlen(button->label)) : 0;
+}
+
+bool hasButton(const FormElement& element) { return buttonOf(element) != nullptr; }
+
+// The face of the label plus two columns from the next column, the shadow right and below.
+Extent buttonExtent(const FormElement& element)
+{
+    return {element.row + 1, element.column + labelLength(buttonOf(element)) + 3};
 }
 
 void drawButton(const DialogRun& run, int index)
@@ -57,7 +60,13 @@ void drawButton(const DialogRun& run, int index)
         drawCell(run, element.row + 1, column, upperHalfBlock, shadow);
 }
 
-KeyOutcome buttonKey(const DialogRun& run, int key)
+bool buttonClickArea(const FormElement& element, WindowPlace& area)
+{
+    area = {element.row, element.column + 1, 1, labelLength(buttonOf(element)) + 2};
+    return true;
+}
+
+KeyOutcome buttonKey(DialogRun& run, int key)
 {
     switch (key) {
     case keys::enter:
@@ -71,11 +80,31 @@ KeyOutcome buttonKey(const DialogRun& run, int key)
     }
 }
 
-void buttonCursor(const DialogRun& run, int& row, int& column)
+// A click presses the button.
+KeyOutcome buttonClick(DialogRun& run, ScreenPoint)
+{
+    return {KeyUse::passed, buttonOf(run.elements[run.focused])->hotkey};
+}
+
+FocusCursor buttonCursor(const DialogRun& run)
 {
     const FormElement& element = run.elements[run.focused];
-    row = element.row;
-    column = element.column + 2 + std::max(hotLetterAt(buttonOf(element)->label), 0);
+    return {element.row, element.column + 2 + std::max(hotLetterAt(buttonOf(element)->label), 0)};
 }
+
+}  // namespace
+
+const ElementMethods buttonMethods{
+    .hasData = hasButton,
+    .extent = buttonExtent,
+    .draw = drawButton,
+    .clickArea = buttonClickArea,
+    .hint = noHint,
+    .cursor = buttonCursor,
+    .beginEditing = noEditing,
+    .key = buttonKey,
+    .click = buttonClick,
+    .endEditing = noEditing,
+};
 
 }  // namespace kestrova::kit::detail

@@ -4,6 +4,7 @@
 
 #include "kit/kit_state.h"
 #include "kit/terminal_link.h"
+#include "kit/video.h"
 
 namespace kestrova::kit {
 namespace {
@@ -16,21 +17,16 @@ constexpr int mostLines = 50;
 
 const TextScreen& screen() { return detail::state().screen; }
 
-void setMode(int mode)
+void setTextMode(int lines)
 {
     detail::KitState& kit = detail::state();
-    kit.mode = mode == monochromeTextMode ? monochromeTextMode : colourTextMode;
-    // A mode set clears the screen and brings the cursor back, visible.
-    detail::resetWindows(kit.screen.rows(), screenColumns);
+    kit.mode = displayShowsColour() ? colourTextMode : monochromeTextMode;
+    detail::resetWindows(std::clamp(lines, fewestLines, mostLines), screenColumns);
+    // A mode set brings the cursor back, visible.
     kit.screen.cursor() = TextCursor{0, 0, true, CursorShape::normal};
 }
 
 int videoMode() { return detail::state().mode; }
-
-void setLineCount(int lines)
-{
-    detail::resetWindows(std::clamp(lines, fewestLines, mostLines), screenColumns);
-}
 
 void showCursor()
 {

@@ -11,11 +11,11 @@ inline constexpr int screenColumns = 80;
 
 const TextScreen& screen();
 
-// Mode 3 (colour) or 7 (monochrome): 80 columns, the screen cleared.
-void setMode(int mode);
+// Colour mode 3, or monochrome mode 7 where the display shows no colour:
+// 80 columns on `lines` rows (1 to 50), the screen cleared and the cursor
+// home, shown.
+void setTextMode(int lines);
 int videoMode();
-// The kit draws on this many rows from now on; the screen is cleared.
-void setLineCount(int lines);
 
 void showCursor();  // with its normal shape
 void hideCursor();

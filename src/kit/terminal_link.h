@@ -7,7 +7,7 @@ namespace kestrova::kit {
 
 // Puts the kit on this terminal with a fresh state: the base window only, no
 // hooks, an empty key queue, start colours. The terminal is started by the
-// first video-mode read (setupScreen's first step), not here.
+// first text-mode set (setupScreen's first step), not here.
 void useTerminal(platform::Terminal& terminal);
 
 // Takes the terminal over once; later calls give the first answer again.

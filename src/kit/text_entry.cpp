@@ -15,6 +15,8 @@ constexpr std::string_view fileNamePunctuation = "!#$%&'()-.@^_{}~`";
 
 constexpr int lastCharacterCode = 254;  // 255 is no character
 
+char* textOf(const FormElement& element) { return dataOf<char*>(element); }
+
 bool isAsciiLetter(int key) { return (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z'); }
 bool isDigit(int key) { return key >= '0' && key <= '9'; }
 char upper(char character) { return character >= 'a' && character <= 'z' ? static_cast<char>(character - 32) : character; }
@@ -128,13 +130,7 @@ bool editLine(const FormElement& element, TextEditing& editing, int key)
     }
 }
 
-}  // namespace
-
-char* textOf(const FormElement& element)
-{
-    char* const* text = std::get_if<char*>(&element.data);
-    return text ? *text : nullptr;
-}
+bool hasText(const FormElement& element) { return textOf(element) != nullptr; }
 
 void drawTextEntry(const DialogRun& run, int index)
 {
@@ -149,6 +145,12 @@ void drawTextEntry(const DialogRun& run, int index)
             shown = upper(shown);
         drawCell(run, element.row, element.column + 1 + at, static_cast<std::uint8_t>(shown), colour);
     }
+}
+
+std::string textEntryHint(const FormElement& element)
+{
+    return (element.flags & elementFlags::characterClassMask) == elementFlags::fileNameCharacters ? "Enter file name"
+                                                                                                 : "Enter text";
 }
 
 void beginTextEntry(DialogRun& run) { run.editing = TextEditing{}; }
@@ -189,11 +191,27 @@ void endTextEntry(DialogRun& run)
         ++state().changed;
 }
 
-void textEntryCursor(const DialogRun& run, int& row, int& column)
+// In insert mode the cursor is a block.
+FocusCursor textEntryCursor(const DialogRun& run)
 {
     const FormElement& element = run.elements[run.focused];
-    row = element.row;
-    column = element.column + 1 + std::min(run.editing.position, std::max(element.width - 1, 0));
+    return {element.row, element.column + 1 + std::min(run.editing.position, std::max(element.width - 1, 0)),
+            run.editing.inserting ? CursorShape::block : CursorShape::normal};
 }
+
+}  // namespace
+
+const ElementMethods textEntryMethods{
+    .hasData = hasText,
+    .extent = fieldExtent,
+    .draw = drawTextEntry,
+    .clickArea = fieldClickArea,
+    .hint = textEntryHint,
+    .cursor = textEntryCursor,
+    .beginEditing = beginTextEntry,
+    .key = textEntryKey,
+    .click = textEntryClick,
+    .endEditing = endTextEntry,
+};
 
 }  // namespace kestrova::kit::detail

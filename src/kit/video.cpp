@@ -4,16 +4,8 @@
 #include "kit/terminal_link.h"
 
 namespace kestrova::kit {
-namespace {
 
-VideoLayer* layerInUse = nullptr;
-
-}  // namespace
-
-VideoLayer& video() { return layerInUse ? *layerInUse : terminalVideo(); }
-
-ScopedVideoLayer::ScopedVideoLayer(VideoLayer& replacement) : previous_(layerInUse) { layerInUse = &replacement; }
-ScopedVideoLayer::~ScopedVideoLayer() { layerInUse = previous_; }
+bool displayShowsColour() { return startTerminal() == platform::TerminalStart::ready; }
 
 void detectVideo()
 {

@@ -1,17 +1,13 @@
 #include "ui/screen_setup.h"
 
 #include "kit/colours.h"
+#include "kit/mouse.h"
 #include "kit/options.h"
 #include "kit/screen.h"
 #include "kit/video.h"
 
 namespace kestrova::ui {
 namespace {
-
-// The driver's text pointer: the cell keeps its character and foreground,
-// loses blink and shows its background inverted.
-constexpr int pointerScreenMask = 0x7FFF;
-constexpr int pointerMask = 0x7000;
 
 struct Scheme {
     kit::DialogColourRow dialogRow;
@@ -22,40 +18,14 @@ constexpr Scheme normalScheme{{0x17, 0x1F, 0x70, 0x1F, 0x17}, {.text = 0x17, .br
 constexpr Scheme messageBoxScheme{{0x30, 0x30, 0x07, 0x30, 0x30}, {.text = 0x30, .bright = 0x30, .reverse = 0x07, .frame = 0x30}};
 constexpr kit::ColourSet normalMessageWindows{.text = 0x30, .bright = 0x37, .reverse = 0x70, .frame = 0x30};
 
-void setColourMode(kit::VideoLayer& video)
-{
-    video.setMode(kit::colourTextMode);
-    video.setDisplayPage(0);
-}
-
 }  // namespace
 
 void setupScreen(int lines)
 {
-    kit::VideoLayer& video = kit::video();
-    const bool monochrome = video.readVideoMode() == kit::monochromeTextMode;
-    if (video.probeExtensionDriver() && lines == 25) {
-        if (video.extensionDriverStatus() != 0)
-            video.callExtensionDriver(kit::ExtensionCall::restore);
-        if (monochrome) {
-            video.setMode(kit::monochromeTextMode);
-        } else {
-            video.callExtensionDriver(kit::ExtensionCall::colourSetUp);
-            setColourMode(video);
-        }
-        video.callExtensionDriver(kit::ExtensionCall::finish);
-    } else {
-        if (monochrome)
-            video.setMode(kit::monochromeTextMode);
-        else
-            setColourMode(video);
-        video.setLineCount(lines);
-    }
-    video.detectVideo();
-    video.setUpMouse();
-    if (video.mouseDriverPresent())
-        video.setTextPointer(pointerScreenMask, pointerMask);
-    video.hideCursor();
+    kit::setTextMode(lines);
+    kit::detectVideo();
+    kit::setUpMouse();
+    kit::hideCursor();
     kit::setOptions(kit::option::pointerToDialog);
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "kit/mouse.h"
+#include "kit/screen.h"
 #include "kit/terminal_link.h"
 #include "kit/video.h"
 #include "platform/headless/headless_terminal.h"
@@ -14,12 +16,10 @@ namespace kestrova::testing {
 inline void startKit(platform::HeadlessTerminal& terminal)
 {
     kit::useTerminal(terminal);
-    kit::VideoLayer& video = kit::terminalVideo();
-    video.setMode(video.readVideoMode());
-    video.setLineCount(25);
-    video.detectVideo();
-    video.setUpMouse();
-    video.hideCursor();
+    kit::setTextMode(25);
+    kit::detectVideo();
+    kit::setUpMouse();
+    kit::hideCursor();
 }
 
 class KitTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "kit/colours.h"
 #include "kit/message_window.h"
 #include "kit/screen.h"
@@ -16,19 +18,31 @@ TEST_F(KitTest, ModeSetClearsTheScreenAndShowsTheCursorHome)
 {
     kit::writeText(3, 3, "dirt", 0x1F);
     kit::moveCursor(4, 4);
-    kit::setMode(kit::colourTextMode);
+    kit::setTextMode(25);
     EXPECT_EQ(kit::screen().at(3, 3), (platform::ScreenCell{' ', 0x07}));
     EXPECT_EQ(kit::cursor(), (kit::TextCursor{0, 0, true, kit::CursorShape::normal}));
     EXPECT_EQ(kit::screen().rows(), 25);
     EXPECT_EQ(kit::screen().columns(), 80);
 }
 
-TEST_F(KitTest, LineCountSetsTheRowsDrawnOn)
+struct LineCountCase {
+    int asked;
+    int drawn;
+};
+
+class LineCount : public KitTest, public ::testing::WithParamInterface<LineCountCase> {};
+
+TEST_P(LineCount, SetsTheRowsDrawnOnWithinTheTextModesRange)
 {
-    kit::setLineCount(43);
-    EXPECT_EQ(kit::screen().rows(), 43);
-    EXPECT_EQ(kit::windowPlace(kit::baseWindow), (kit::WindowPlace{0, 0, 43, 80}));
+    kit::setTextMode(GetParam().asked);
+    EXPECT_EQ(kit::screen().rows(), GetParam().drawn);
+    EXPECT_EQ(kit::windowPlace(kit::baseWindow), (kit::WindowPlace{0, 0, GetParam().drawn, 80}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Asked, LineCount,
+                         ::testing::Values(LineCountCase{43, 43}, LineCountCase{50, 50}, LineCountCase{51, 50},
+                                           LineCountCase{0, 1}),
+                         [](const auto& info) { return "asked" + std::to_string(info.param.asked); });
 
 TEST_F(KitTest, HiddenCursorMovesAreRecordedAndShownLater)
 {

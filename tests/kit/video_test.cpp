@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "kit/colours.h"
-#include "kit/mouse.h"
 #include "kit/screen.h"
 #include "kit/terminal_link.h"
 #include "kit/video.h"
@@ -20,9 +19,9 @@ struct StartCase {
 
 void PrintTo(const StartCase& given, std::ostream* out) { *out << "mode " << given.mode << " shown " << given.shown; }
 
-class TerminalVideo : public ::testing::TestWithParam<StartCase> {};
+class TerminalDisplay : public ::testing::TestWithParam<StartCase> {};
 
-TEST_P(TerminalVideo, DetectionFollowsWhatTheTerminalCanShow)
+TEST_P(TerminalDisplay, DetectionFollowsWhatTheTerminalCanShow)
 {
     platform::HeadlessTerminal terminal(GetParam().start);
     startKit(terminal);
@@ -30,25 +29,22 @@ TEST_P(TerminalVideo, DetectionFollowsWhatTheTerminalCanShow)
     EXPECT_EQ(kit::displayClass(), GetParam().displayClass);
     EXPECT_EQ(kit::colourDisplayFlag(), GetParam().colourFlag);
     EXPECT_EQ(kit::terminalShown(), GetParam().shown);
-    // The terminal is asked once, however often the mode is read.
-    EXPECT_EQ(kit::terminalVideo().readVideoMode(), GetParam().mode);
+    // The terminal is asked once, however often the display is.
+    EXPECT_EQ(kit::displayShowsColour(), GetParam().mode == kit::colourTextMode);
     EXPECT_EQ(terminal.startCalls(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, TerminalVideo,
+INSTANTIATE_TEST_SUITE_P(Starts, TerminalDisplay,
                          ::testing::Values(StartCase{platform::TerminalStart::ready, 3, 4, 1, true},
                                            StartCase{platform::TerminalStart::noColour, 7, 0, 0, false},
                                            StartCase{platform::TerminalStart::noTerminal, 7, 0, 0, false}));
 
-TEST(TerminalVideo, AnswersAsATerminalWithoutExtensionDriver)
+TEST(TerminalLink, WiringATerminalInDoesNotStartIt)
 {
     platform::HeadlessTerminal terminal;
     kit::useTerminal(terminal);
-    kit::VideoLayer& video = kit::terminalVideo();
-    EXPECT_FALSE(video.probeExtensionDriver());
-    EXPECT_EQ(video.extensionDriverStatus(), 0);
     EXPECT_EQ(terminal.startCalls(), 0);
-    EXPECT_EQ(&kit::video(), &video);
+    EXPECT_FALSE(kit::terminalShown());
 }
 
 TEST_F(KitTest, DetectionPutsEveryColourBackToItsStartValue)
