@@ -116,6 +116,69 @@ TEST_F(FramePainterOutput, ARepaintSendsTheWholeFrameAgain)
     EXPECT_NE(repainted.find('Z'), std::string::npos);
 }
 
+// On a larger terminal the frame stands in the middle, and clicks are taken
+// back to its cells.
+TEST_F(FramePainterOutput, ALargerTerminalShowsTheFrameCentred)
+{
+    auto painter = this->painter(ColourDepth::cube, false);
+    painter->setTerminalSize(40, 120);
+    frame_.cells[0] = {'K', 0x1F};
+    painter->show(frame_);
+    EXPECT_NE(newlySent().find("\033[8;21HK"), std::string::npos) << "the top-left cell at row 7, column 20";
+    struct Place {
+        int row, column;
+        bool onFrame;
+        int frameRow, frameColumn;
+    };
+    for (const Place& p : {Place{7, 20, true, 0, 0}, Place{31, 99, true, 24, 79}, Place{6, 20, false, 0, 0},
+                           Place{7, 19, false, 0, 0}, Place{32, 50, false, 0, 0}, Place{20, 100, false, 0, 0}}) {
+        int row = p.row, column = p.column;
+        EXPECT_EQ(painter->toFrame(row, column), p.onFrame) << p.row << "," << p.column;
+        if (p.onFrame) {
+            EXPECT_EQ(row, p.frameRow);
+            EXPECT_EQ(column, p.frameColumn);
+        }
+    }
+}
+
+// A smaller terminal shows the frame as far as it goes while what is cut off
+// is blank; the notice comes only when something would be lost.
+TEST_F(FramePainterOutput, ASmallerTerminalShowsTheFrameWhileNothingFallsOutside)
+{
+    auto painter = this->painter(ColourDepth::cube, false);
+    painter->setTerminalSize(24, 80);
+    frame_.cells.assign(25 * 80, ScreenCell{' ', 0x07});
+    frame_.cells[23 * 80 + 10] = {'W', 0x1F};  // a window's last row, still on the terminal
+    painter->show(frame_);
+    EXPECT_FALSE(painter->showsNotice());
+    EXPECT_NE(newlySent().find('W'), std::string::npos);
+    int row = 24, column = 10;
+    EXPECT_FALSE(painter->toFrame(row, column)) << "the last row is not on the terminal";
+
+    frame_.cells[24 * 80 + 10] = {'X', 0x1F};
+    painter->show(frame_);
+    EXPECT_TRUE(painter->showsNotice());
+    frame_.cells[24 * 80 + 10] = {' ', 0x07};
+    painter->show(frame_);
+    EXPECT_FALSE(painter->showsNotice()) << "the frame comes back once it fits again";
+}
+
+// The notice says what to do, wrapped to the terminal down to 20x5.
+TEST_F(FramePainterOutput, TheNoticeFitsATinyTerminal)
+{
+    for (const auto& [rows, columns] : {std::pair{5, 20}, std::pair{20, 60}, std::pair{24, 79}}) {
+        auto painter = this->painter(ColourDepth::cube, false);
+        painter->setTerminalSize(rows, columns);
+        painter->show(frame_);
+        ASSERT_TRUE(painter->showsNotice());
+        const std::string characters = charactersIn(newlySent());
+        for (const char* words : {"Kestrova needs", "80x25", "Enlarge it", "Esc to leave."})
+            EXPECT_NE(characters.find(words), std::string::npos) << rows << "x" << columns << ": " << characters;
+        painter.reset();
+        newlySent();
+    }
+}
+
 TEST_F(FramePainterOutput, LeavingSetsTheAttributesBackOnce)
 {
     {

@@ -45,6 +45,44 @@ std::string utf8(char32_t code)
 // Rewriting a cell or two between runs costs less than moving over them.
 constexpr int longestGapRewritten = 3;
 
+// A cell that shows nothing: a space (or a blank glyph) on black.
+bool looksBlank(ScreenCell cell)
+{
+    const bool blankGlyph = cell.character == ' ' || cell.character == 0 || cell.character == 0xFF;
+    return blankGlyph && (cell.attribute & 0x70) == 0;
+}
+
+// The words of text in lines of at most width characters; a word longer
+// than a line is cut.
+std::vector<std::string> wrapped(const std::string& text, int width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        std::string word = text.substr(at, end - at);
+        at = end + 1;
+        while (static_cast<int>(word.size()) > width) {
+            if (!line.empty())
+                lines.push_back(std::move(line));
+            line.clear();
+            lines.push_back(word.substr(0, static_cast<std::size_t>(width)));
+            word.erase(0, static_cast<std::size_t>(width));
+        }
+        if (word.empty())
+            continue;
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty())
+        lines.push_back(std::move(line));
+    return lines;
+}
+
 }  // namespace
 
 FramePainter::FramePainter(ColourDepth depth, bool unicode, FramePacer& output, int rows, int columns)
@@ -57,6 +95,7 @@ FramePainter::FramePainter(ColourDepth depth, bool unicode, FramePacer& output, 
 {
     frame_.cells.assign(static_cast<std::size_t>(frame_.rows) * static_cast<std::size_t>(frame_.columns),
                         ScreenCell{});
+    placeFrame();
 }
 
 void FramePainter::adoptCurses()
@@ -89,13 +128,17 @@ void FramePainter::setTerminalSize(int rows, int columns)
 {
     rows_ = rows;
     columns_ = columns;
+    placeFrame();
 }
 
 void FramePainter::show(const ScreenFrame& frame)
 {
     if (!isWhole(frame))
         return;
+    const bool moved = frame.rows != frame_.rows || frame.columns != frame_.columns;
     frame_ = frame;
+    if (moved)
+        placeFrame();
     if (!fits()) {
         if (!noticeShown_)
             drawNotice();
@@ -115,6 +158,7 @@ void FramePainter::show(const ScreenFrame& frame)
 void FramePainter::repaint()
 {
     noticeShown_ = false;
+    placeFrame();
     if (!fits()) {
         drawNotice();
         return;
@@ -125,14 +169,38 @@ void FramePainter::repaint()
     send();
 }
 
-bool FramePainter::onFrame(int row, int column) const
+bool FramePainter::toFrame(int& row, int& column) const
 {
-    return row >= 0 && column >= 0 && row < frame_.rows && column < frame_.columns;
+    const int frameRow = row - top_;
+    const int frameColumn = column - left_;
+    if (frameRow < 0 || frameColumn < 0 || frameRow >= shownRows() || frameColumn >= shownColumns())
+        return false;
+    row = frameRow;
+    column = frameColumn;
+    return true;
 }
+
+// Centred where there is room, as full-screen dialogs are; at the top-left
+// corner where there is not.
+void FramePainter::placeFrame()
+{
+    top_ = std::max((rows_ - frame_.rows) / 2, 0);
+    left_ = std::max((columns_ - frame_.columns) / 2, 0);
+}
+
+int FramePainter::shownRows() const { return std::min(rows_, frame_.rows); }
+int FramePainter::shownColumns() const { return std::min(columns_, frame_.columns); }
 
 bool FramePainter::fits() const
 {
-    return rows_ >= frame_.rows && columns_ >= frame_.columns;
+    for (int row = 0; row < frame_.rows; ++row) {
+        const std::size_t rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(frame_.columns);
+        for (int column = row < shownRows() ? shownColumns() : 0; column < frame_.columns; ++column) {
+            if (!looksBlank(frame_.cells[rowStart + column]))
+                return false;
+        }
+    }
+    return true;
 }
 
 // Through ncurses, once it has a screen, which then holds a screen as blank
@@ -173,20 +241,27 @@ void FramePainter::drawNotice()
 {
     const std::string notice = "Kestrova needs a terminal of at least " + std::to_string(frame_.columns) + "x" +
                                std::to_string(frame_.rows) + "; this one is " + std::to_string(columns_) + "x" +
-                               std::to_string(rows_) + ".";
+                               std::to_string(rows_) + ". Enlarge it, or press Esc to leave.";
+    // Centred, with a margin where there is room for one.
+    const int width = columns_ >= 40 ? columns_ - 4 : std::max(columns_, 1);
+    const std::vector<std::string> lines = wrapped(notice, width);
+    const int firstRow = std::max((rows_ - static_cast<int>(lines.size())) / 2, 0);
     writer_.showCursor(false);
     if (curses_) {
         handOverToCurses();
         werase(stdscr);
-        mvwaddnstr(stdscr, 0, 0, notice.c_str(), getmaxx(stdscr));
+        for (std::size_t at = 0; at < lines.size() && firstRow + static_cast<int>(at) < rows_; ++at)
+            mvwaddnstr(stdscr, firstRow + static_cast<int>(at), (columns_ - static_cast<int>(lines[at].size())) / 2,
+                       lines[at].c_str(), columns_);
         clearok(curscr, TRUE);
         wrefresh(stdscr);
         writer_.forget();
     } else {
         clearOwnScreen();
-        const std::string shown = notice.substr(0, static_cast<std::size_t>(std::max(columns_, 0)));
-        writer_.moveTo(0, 0);
-        writer_.text(shown, static_cast<int>(shown.size()));
+        for (std::size_t at = 0; at < lines.size() && firstRow + static_cast<int>(at) < rows_; ++at) {
+            writer_.moveTo(firstRow + static_cast<int>(at), (columns_ - static_cast<int>(lines[at].size())) / 2);
+            writer_.text(lines[at], static_cast<int>(lines[at].size()));
+        }
         send();
     }
     noticeShown_ = true;
@@ -212,13 +287,14 @@ void FramePainter::drawChangedCells()
 {
     static_assert(sizeof(ScreenCell) == 2, "cells compare as bytes");
     std::vector<Run> runs;
-    for (int row = 0; row < frame_.rows; ++row) {
+    const int columns = shownColumns();
+    for (int row = 0; row < shownRows(); ++row) {
         const std::size_t rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(frame_.columns);
         // Most rows of most frames are as they were.
         if (std::memcmp(frame_.cells.data() + rowStart, drawn_.data() + rowStart,
-                        static_cast<std::size_t>(frame_.columns) * sizeof(ScreenCell)) == 0)
+                        static_cast<std::size_t>(columns) * sizeof(ScreenCell)) == 0)
             continue;
-        for (int column = 0; column < frame_.columns; ++column) {
+        for (int column = 0; column < columns; ++column) {
             const ScreenCell cell = frame_.cells[rowStart + column];
             if (cell == drawn_[rowStart + column])
                 continue;
@@ -247,7 +323,7 @@ void FramePainter::drawChangedCells()
             if (done[at] || !(runs[at].look == look))
                 continue;
             const Run& run = runs[at];
-            writer_.moveTo(run.row, run.start);
+            writer_.moveTo(top_ + run.row, left_ + run.start);
             const std::size_t rowStart = static_cast<std::size_t>(run.row) * static_cast<std::size_t>(frame_.columns);
             for (int column = run.start; column < run.end; ++column)
                 drawCell(frame_.cells[rowStart + column]);
@@ -293,10 +369,11 @@ void FramePainter::drawCell(ScreenCell cell)
 void FramePainter::placeCursor()
 {
     const CursorState& cursor = frame_.cursor;
-    const bool visible = cursor.visible && onFrame(cursor.row, cursor.column);
+    const bool visible = cursor.visible && cursor.row >= 0 && cursor.column >= 0 && cursor.row < shownRows() &&
+                         cursor.column < shownColumns();
     // A hidden cursor may stay wherever the last character left it.
     if (visible)
-        writer_.moveTo(cursor.row, cursor.column);
+        writer_.moveTo(top_ + cursor.row, left_ + cursor.column);
     writer_.showCursor(visible);
 }
 

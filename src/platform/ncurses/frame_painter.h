@@ -1,11 +1,14 @@
 #pragma once
-// Draws the kit's frames on the terminal, from its top-left corner, sending
-// only the cells that changed, through the pacer. Until an ncurses screen is
-// open the painter clears the screen itself; from then on ncurses clears it,
-// and its own screen is left untouched between clears so that reading keys
-// never redraws over a frame. While the terminal is smaller than the frame,
-// a one-line notice takes the screen's place; once it is large enough again,
-// the frame comes back.
+// Draws the kit's frames on the terminal, sending only the cells that
+// changed, through the pacer. A frame is centred on a larger terminal and
+// drawn from the top-left corner on one of its size or smaller. Until an
+// ncurses screen is open the painter clears the screen itself; from then on
+// ncurses clears it, and its own screen is left untouched between clears so
+// that reading keys never redraws over a frame. On a smaller terminal the
+// frame is shown as far as it goes while everything cut off is blank (an
+// 80x24 terminal loses only an empty last row); once something would fall
+// outside, a notice saying what to do takes the screen's place, until the
+// terminal is large enough again.
 #include <vector>
 
 #include "platform/ncurses/frame_pacer.h"
@@ -42,8 +45,8 @@ public:
     void repaint();
 
     bool showsNotice() const { return noticeShown_; }
-    // Whether a terminal cell lies on the frame.
-    bool onFrame(int row, int column) const;
+    // The frame's cell at a terminal cell, or false when it lies off the frame.
+    bool toFrame(int& row, int& column) const;
 
 private:
     // A run of changed cells on one row, all drawn with one look.
@@ -55,6 +58,9 @@ private:
     };
 
     bool fits() const;
+    void placeFrame();
+    int shownRows() const;
+    int shownColumns() const;
     void handOverToCurses();
     void clearScreen();
     void clearOwnScreen();
@@ -76,6 +82,8 @@ private:
     ScreenFrame frame_;
     std::vector<ScreenCell> drawn_;  // what the screen holds; empty: unknown
     bool noticeShown_ = false;
+    int top_ = 0;  // where the frame's top-left cell stands on the terminal
+    int left_ = 0;
 };
 
 }  // namespace kestrova::platform::ncurses

@@ -247,8 +247,12 @@ InputEvent NcursesTerminal::readInput()
             // Keys and clicks are not taken while the user cannot see the screen.
             if (painter_->showsNotice())
                 break;
-            if (read.event.kind == InputKind::click && !painter_->onFrame(read.event.row, read.event.column))
-                break;
+            if (read.event.kind == InputKind::click) {
+                InputEvent click = read.event;
+                if (!painter_->toFrame(click.row, click.column))
+                    break;
+                return click;
+            }
             return read.event;
         }
     }
