@@ -127,7 +127,12 @@ std::string leavingSequences(bool mouse)
     std::string sequences = capabilities({"sgr0", "op"});
     if (mouse)
         sequences += mouseReports(false);
-    return sequences + capabilities({"rmkx", "cnorm", "rmcup"});
+    return sequences + capabilities({"rmkx", "cnorm", "rmcup"}) + clearingWithoutAlternateScreen();
+}
+
+std::string clearingWithoutAlternateScreen()
+{
+    return terminfoString("rmcup") ? std::string() : capabilities({"sgr0", "op", "clear"});
 }
 
 std::string bellSequence()

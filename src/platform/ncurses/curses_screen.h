@@ -49,6 +49,11 @@ std::string leavingSequences(bool mouse);
 // keypad's application mode and mouse reports if asked for.
 std::string enteringSequences(bool keys, bool mouse);
 
+// On a terminal with no alternate screen the program's last screen would
+// stay up under the closing message: the screen is cleared instead, as the
+// classic exit path did, in the terminal's normal colours. Empty elsewhere.
+std::string clearingWithoutAlternateScreen();
+
 // What rings the terminal's bell (or flashes it, if it has no bell).
 std::string bellSequence();
 

@@ -167,8 +167,12 @@ void NcursesTerminal::stop()
     lastFrame_ = painter_->frame();
     painter_.reset();
     if (screen_) {
+        // Read while the screen's terminal entry is still the current one.
+        const std::string clearing = clearingWithoutAlternateScreen();
         pacer_->flush();
         screen_.reset();
+        pacer_->send(clearing);
+        pacer_->flush();
     } else {
         pacer_->send(leavingSequences(false));
         pacer_->flush();
