@@ -13,7 +13,7 @@ std::array<char, 80> albumName{};
 std::int32_t albumSizeK = 1;
 ui::FormElement* activeBuilderForm = nullptr;
 
-const int builderExitKeys[4] = {ui::keys::esc, ui::keys::altB, ui::keys::altC, ui::endOfKeys};
+const int builderExitKeys[4] = {keys::esc, keys::altB, keys::altC, ui::endOfKeys};
 
 namespace {
 
@@ -27,8 +27,8 @@ constexpr int unitText = 10;
 constexpr std::int16_t albumNameWidth = 8;
 constexpr std::size_t photoRows = 12;
 
-const ui::ButtonDef buildButton{"Build", 2, 0x70, 0x74, ui::keys::altB};
-const ui::ButtonDef cancelButton{"Cancel", 2, 0x70, 0x74, ui::keys::altC};
+const ui::ButtonDef buildButton{"Build", 2, 0x70, 0x74, keys::altB};
+const ui::ButtonDef cancelButton{"Cancel", 2, 0x70, 0x74, keys::altC};
 
 // The template: no data references, and row 0 for the size row until the
 // photo count is known.
@@ -87,7 +87,7 @@ void showAlbumSize(FormElement* elements)
 int checkBuilderExit(FormElement* elements, int focused, int key)
 {
     showAlbumSize(elements);
-    if (key == ui::keys::altB && albumName[0] == '\0') {
+    if (key == keys::altB && albumName[0] == '\0') {
         ui::showErrorBox("An ALBUM filename must be specified before a BUILDING!");
         return albumNameField;
     }
@@ -123,11 +123,11 @@ int runBuilderDialog(PhotoColumns& columns, std::size_t photoCount)
         form[firstPhotoColumn + column].flags |= ui::elementFlags::disabled;
 
     activeBuilderForm = form.data();
-    kit::setKeyHook(ui::keys::space, builderKeyHook);
+    kit::setKeyHook(keys::space, builderKeyHook);
     kit::setKeyHook(recomputeKey, builderKeyHook);
     const int ended = kit::runDialog(-1, -1, form.data(), albumNameField, builderExitKeys, nullptr,
                                      " Photo Album Builder ", checkBuilderExit);
-    kit::setKeyHook(ui::keys::space, nullptr);
+    kit::setKeyHook(keys::space, nullptr);
     kit::setKeyHook(recomputeKey, nullptr);
     activeBuilderForm = nullptr;
     return builderExitKeys[ended];

@@ -15,7 +15,7 @@ BuilderEnding runBuilder()
     PhotoColumns columns;
     fillPhotoColumns(photoNames, columns);
 
-    if (runBuilderDialog(columns, photoNames.size()) == ui::keys::altB) {
+    if (runBuilderDialog(columns, photoNames.size()) == keys::altB) {
         const std::string albumFileName = std::string(albumName.data()) + ".ALB";
         if (runBuild(albumFileName, columns) == 1)
             return {0, "Album file '" + albumFileName + "' built!"};

@@ -11,7 +11,7 @@
 namespace kestrova::testing {
 namespace {
 
-using platform::keys::enter;
+using keys::enter;
 
 const std::string thankYou = "Thank you for supporting Brimwell Software, Inc.\n";
 

@@ -21,7 +21,7 @@
 namespace kestrova::testing {
 namespace {
 
-using platform::keys::enter;
+using keys::enter;
 
 const std::string album = "TRIP.ALB";
 

@@ -5,12 +5,11 @@
 
 #include "builder/builder_dialog.h"
 #include "builder_dialog_run.h"
+#include "kit/keyboard.h"
 #include "ui/dialog_records.h"
 
 namespace kestrova::testing {
 namespace {
-
-namespace keys = ui::keys;
 
 using Marks = std::vector<std::int16_t>;
 

@@ -127,7 +127,7 @@ BuilderDialogRun& BuilderDialogRun::click(int row, int column)
 DialogPlace BuilderDialogRun::placeOnScreen()
 {
     BuilderDialogRun probe(names_, sizes_, mouse_);
-    probe.keys({platform::keys::esc}).run();
+    probe.keys({keys::esc}).run();
     return probe.viewAtInput(0).place();
 }
 

@@ -16,13 +16,8 @@
 namespace kestrova::testing {
 namespace {
 
-namespace keys = kit::keys;
 using platform::attributeAt;
 using platform::cellText;
-
-constexpr int altB = platform::keys::altLetter('B');
-constexpr int altC = platform::keys::altLetter('C');
-constexpr int altO = platform::keys::altLetter('O');
 
 struct HandlerCall {
     int focused;
@@ -59,8 +54,8 @@ protected:
 
     char name[16] = "";
     kit::MarkItem items[3] = {{0, "ALPHA.GIF"}, {0, "BETA.GIF"}, {0, nullptr}};
-    kit::ButtonDef okDef{"Ok", 2, 0x70, 0x74, altO};
-    kit::ButtonDef cancelDef{"Cancel", 2, 0x70, 0x74, altC};
+    kit::ButtonDef okDef{"Ok", 2, 0x70, 0x74, keys::altO};
+    kit::ButtonDef cancelDef{"Cancel", 2, 0x70, 0x74, keys::altC};
     FormElement elements[6] = {
         textEntryAt(0, 2, 10, name, 8, 0x800A, "Name"),
         staticTextAt(1, 2, 19, ".ALB"),
@@ -69,7 +64,7 @@ protected:
         buttonAt(4, 4, 30, &cancelDef),
         endOfElements(),
     };
-    const int exitKeys[4] = {keys::esc, altO, altC, 0};
+    const int exitKeys[4] = {keys::esc, keys::altO, keys::altC, 0};
 };
 
 TEST_F(SmallDialog, FocusCyclesOverFocusableElementsBothWays)
@@ -91,7 +86,7 @@ TEST_F(SmallDialog, DownAndEnterLeaveATextEntryButAMarkListKeepsDown)
 
 TEST_F(SmallDialog, ExitKeyIsReportedByItsIndex)
 {
-    terminal.pressKey(altC);
+    terminal.pressKey(keys::altC);
     EXPECT_EQ(run(), 2);
 }
 
@@ -100,7 +95,7 @@ TEST_F(SmallDialog, EnterOnAButtonGivesItsHotkey)
     terminal.pressKey(keys::enter);
     EXPECT_EQ(run(3), 1);
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], (HandlerCall{3, altO}));
+    EXPECT_EQ(calls[0], (HandlerCall{3, keys::altO}));
 }
 
 TEST_F(SmallDialog, RightAndLeftOnAButtonMoveTheFocusAsTabAndShiftTab)
@@ -136,7 +131,7 @@ TEST_P(ExitHandlerVerdicts, DecideWhatTheKeyDoes)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExitHandlerVerdicts,
     ::testing::Values(
-        VerdictCase{"dropKeepsTheDialogOpen", {keys::esc, altC}, {-3}, {{0, keys::esc}, {0, altC}}, 2},
+        VerdictCase{"dropKeepsTheDialogOpen", {keys::esc, keys::altC}, {-3}, {{0, keys::esc}, {0, keys::altC}}, 2},
         VerdictCase{"dropKeepsTheFocus", {keys::tab, keys::esc}, {-3}, {{0, keys::tab}, {0, keys::esc}}, 0},
         VerdictCase{"numberMovesTheFocusThere", {keys::esc, keys::esc}, {3}, {{0, keys::esc}, {3, keys::esc}}, 0},
         VerdictCase{"numberOfAStaticTextGoesOnToTheNextFocusable",
@@ -144,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {1},
                     {{0, keys::tab}, {2, keys::esc}},
                     0},
-        VerdictCase{"letKeyActMovesTheFocus", {keys::tab, altB, keys::esc}, {-1}, {{0, keys::tab}, {2, keys::esc}}, 0}),
+        VerdictCase{"letKeyActMovesTheFocus", {keys::tab, keys::altB, keys::esc}, {-1}, {{0, keys::tab}, {2, keys::esc}}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SmallDialog, KeyNoElementUsesBeepsAndChangesNothing)
@@ -239,7 +234,7 @@ TEST_F(KitTest, DialogCannotStartWithoutMemoryAndReadsNoKey)
     heap.refuseEverything();
     platform::ScopedHeap refusing(heap);
     FormElement elements[] = {staticTextAt(0, 2, 2, "Hello"), endOfElements()};
-    const int exitKeys[] = {keys::esc, altB, altC, 0};
+    const int exitKeys[] = {keys::esc, keys::altB, keys::altC, 0};
     EXPECT_EQ(kit::runDialog(-1, -1, elements, 0, exitKeys, nullptr, " T ", recordingHandler), 0);
     EXPECT_EQ(terminal.inputsRead(), 0u);
 }
@@ -268,7 +263,7 @@ class DialogSizing : public KitTest, public ::testing::WithParamInterface<Sizing
 kit::MarkItem twelveItems[13] = {{0, "A"}, {0, "B"}, {0, "C"}, {0, "D"}, {0, "E"}, {0, "F"}, {0, "G"},
                                  {0, "H"}, {0, "I"}, {0, "J"}, {0, "K"}, {0, "L"}, {0, nullptr}};
 std::int32_t sizeValue = 1;
-const kit::ButtonDef okDefinition{" Ok ", 2, 0x70, 0x74, altO};
+const kit::ButtonDef okDefinition{" Ok ", 2, 0x70, 0x74, keys::altO};
 
 TEST_P(DialogSizing, WindowReachesThreeBeyondTheFarthestEnabledElementAndIsCentred)
 {

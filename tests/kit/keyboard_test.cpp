@@ -8,8 +8,6 @@
 namespace kestrova::testing {
 namespace {
 
-namespace keys = kit::keys;
-
 std::vector<int> hookSaw;
 std::vector<int> hookReadInside;
 

@@ -13,10 +13,6 @@
 namespace kestrova::testing {
 namespace {
 
-namespace keys = kit::keys;
-
-constexpr int altO = platform::keys::altLetter('O');
-
 std::vector<int> keysSeen;
 std::vector<int> focusSeen;
 
@@ -44,10 +40,10 @@ protected:
     static constexpr int left = 20;
     char name[16] = "ABCDEF";
     kit::MarkItem items[4] = {{0, "ONE.GIF"}, {1, "TWO.GIF"}, {0, "THREE.GIF"}, {0, nullptr}};
-    kit::ButtonDef ok{"Ok", 2, 0x70, 0x74, altO};
+    kit::ButtonDef ok{"Ok", 2, 0x70, 0x74, keys::altO};
     FormElement elements[5] = {textEntryAt(0, 2, 10, name, 8), markListAt(1, 4, 1, items), buttonAt(2, 2, 30, &ok),
                                staticTextAt(3, 8, 2, "Static"), endOfElements()};
-    const int exitKeys[3] = {keys::esc, altO, 0};
+    const int exitKeys[3] = {keys::esc, keys::altO, 0};
 };
 
 TEST_F(ClickedDialog, ClickOnAListItemFocusesTheListAndMovesItsCursorWithoutMarking)
@@ -66,7 +62,7 @@ TEST_F(ClickedDialog, ClickOnAButtonActsAsTheButton)
 {
     terminal.click(top + 2, left + 33);
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(keysSeen, (std::vector<int>{keys::mouseClick, altO}));
+    EXPECT_EQ(keysSeen, (std::vector<int>{keys::mouseClick, keys::altO}));
     EXPECT_EQ(focusSeen, (std::vector<int>{0, 2}));
 }
 

@@ -12,7 +12,6 @@
 namespace kestrova::testing {
 namespace {
 
-namespace keys = kit::keys;
 using platform::attributeAt;
 using platform::cellText;
 
@@ -106,7 +105,7 @@ TEST_F(KitTest, FocusedTextEntryShowsInTheFocusColourWithTheCursorOnIt)
 TEST_F(KitTest, DisplayOnlyTextEntryIsDrawnButNeverFocused)
 {
     char message[] = "Shown only";
-    const kit::ButtonDef ok{"Ok", 2, 0x70, 0x74, keys::altLetter('O')};
+    const kit::ButtonDef ok{"Ok", 2, 0x70, 0x74, keys::altO};
     FormElement elements[] = {textEntryAt(0, 2, 2, message, 12, 0x4000), buttonAt(1, 4, 2, &ok), endOfElements()};
     terminal.pressKeys({'x', keys::tab, keys::esc});
     const int exitKeys[] = {keys::esc, 0};

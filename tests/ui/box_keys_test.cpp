@@ -11,8 +11,6 @@
 namespace kestrova::testing {
 namespace {
 
-namespace keys = ui::keys;
-
 TEST(BoxRecords, ExitKeyListsAndButtons)
 {
     EXPECT_EQ(std::vector<int>(std::begin(ui::errorBoxExitKeys), std::end(ui::errorBoxExitKeys)),

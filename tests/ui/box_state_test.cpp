@@ -15,8 +15,6 @@
 namespace kestrova::testing {
 namespace {
 
-namespace keys = ui::keys;
-
 int swallowingHook(int) { return 1; }
 int identityTranslation(int key) { return key; }
 
