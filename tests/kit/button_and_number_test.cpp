@@ -62,8 +62,8 @@ class NumberDisplay : public KitTest, public ::testing::WithParamInterface<Numbe
 TEST_P(NumberDisplay, RightAlignedInItsField)
 {
     std::int32_t value = GetParam().value;
-    FormElement elements[] = {numberAt(0, 2, 17, &value, 5, 0x4001, "Album filesize"), staticTextAt(1, 2, 23, "k"),
-                              endOfElements()};
+    FormElement elements[] = {numberAt(0, 2, 17, &value, 5, shownDecimal, "Album filesize"),
+                              staticTextAt(1, 2, 23, "k"), endOfElements()};
     terminal.pressKey(keys::esc);
     const int exitKeys[] = {keys::esc, 0};
     kit::runDialog(-1, -1, elements, 0, exitKeys, nullptr, " T ", nullptr);

@@ -57,7 +57,7 @@ protected:
     kit::ButtonDef okDef{"Ok", 2, 0x70, 0x74, keys::altO};
     kit::ButtonDef cancelDef{"Cancel", 2, 0x70, 0x74, keys::altC};
     FormElement elements[6] = {
-        textEntryAt(0, 2, 10, name, 8, 0x800A, "Name"),
+        textEntryAt(0, 2, 10, name, 8, elementFlags::upperCase | elementFlags::fileNameCharacters, "Name"),
         staticTextAt(1, 2, 19, ".ALB"),
         markListAt(2, 4, 1, items),
         buttonAt(3, 2, 30, &okDef),
@@ -285,11 +285,11 @@ INSTANTIATE_TEST_SUITE_P(
         SizingCase{"withoutHintLineOneRowShorter", {staticTextAt(0, 2, 2, "Hello")}, false, {10, 35, 5, 10}},
         SizingCase{"buttonShadowCounts", {buttonAt(0, 4, 9, &okDefinition)}, false, {8, 30, 8, 20}},
         SizingCase{"disabledRightmostTakesNoRoom",
-                   {staticTextAt(0, 2, 2, "Hello"), staticTextAt(1, 2, 60, "Far", 0x0400)},
+                   {staticTextAt(0, 2, 2, "Hello"), staticTextAt(1, 2, 60, "Far", elementFlags::disabled)},
                    true,
                    {9, 35, 6, 10}},
         SizingCase{"disabledLowestTakesNoRoom",
-                   {staticTextAt(0, 2, 2, "Hello"), staticTextAt(1, 20, 2, "Low", 0x0400)},
+                   {staticTextAt(0, 2, 2, "Hello"), staticTextAt(1, 20, 2, "Low", elementFlags::disabled)},
                    true,
                    {9, 35, 6, 10}},
         SizingCase{"displayOnlyCounts", {numberAt(0, 5, 17, &sizeValue, 5)}, true, {8, 27, 9, 26}},
@@ -312,7 +312,7 @@ int raiseNumberHook(int)
 
 TEST_F(KitTest, KeyHookRedrawsAnElementFromItsData)
 {
-    FormElement elements[] = {numberAt(0, 2, 17, &shownNumber, 5, 0x4001, "Size"), endOfElements()};
+    FormElement elements[] = {numberAt(0, 2, 17, &shownNumber, 5, shownDecimal, "Size"), endOfElements()};
     hookedElements = elements;
     ASSERT_TRUE(kit::setKeyHook(255, raiseNumberHook));
     ASSERT_TRUE(kit::queueKey(255));
