@@ -123,10 +123,10 @@ int runBuilderDialog(PhotoColumns& columns, std::size_t photoCount)
         form[firstPhotoColumn + column].flags |= ui::elementFlags::disabled;
 
     activeBuilderForm = form.data();
-    kit::setKeyHook(keys::space, builderKeyHook);
-    kit::setKeyHook(recomputeKey, builderKeyHook);
+    kit::setKeyHook(keys::space, kit::KeyHook::calling<builderKeyHook>());
+    kit::setKeyHook(recomputeKey, kit::KeyHook::calling<builderKeyHook>());
     const int ended = kit::runDialog(-1, -1, form.data(), albumNameField, builderExitKeys, nullptr,
-                                     " Photo Album Builder ", checkBuilderExit);
+                                     " Photo Album Builder ", kit::ExitHandler::calling<checkBuilderExit>());
     kit::setKeyHook(keys::space, nullptr);
     kit::setKeyHook(recomputeKey, nullptr);
     activeBuilderForm = nullptr;

@@ -34,13 +34,15 @@ protected:
         ::unsetenv("VMOUSE");
         kit::useTerminal(terminal);
         ui::setupScreen(25);
-        windowsAtKeys.clear();
-        kit::setKeyTranslation(countOpenWindows);
+        kit::setKeyTranslation(kit::KeyTranslation::calling<&BuildRun::countOpenWindows>(*this));
     }
+
+    // The translation works on this fixture, which does not outlive the test.
+    void TearDown() override { kit::setKeyTranslation(nullptr); }
 
     // Every key is read with an error box open; a progress window still
     // open under it would be hidden by the box, so the kit is asked.
-    static int countOpenWindows(int key)
+    int countOpenWindows(int key)
     {
         std::size_t open = 0;
         for (kit::WindowHandle handle = 1; handle < 1000; ++handle)
@@ -48,7 +50,7 @@ protected:
         windowsAtKeys.push_back(open);
         return key;
     }
-    static inline std::vector<std::size_t> windowsAtKeys;
+    std::vector<std::size_t> windowsAtKeys;
 
     void writePhotos(const std::vector<std::string>& names, std::size_t bytes = 3000)
     {

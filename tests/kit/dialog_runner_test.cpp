@@ -40,6 +40,8 @@ int recordingHandler(FormElement*, int focused, int key)
     return call < verdicts.size() ? verdicts[call] : kit::letKeyAct;
 }
 
+constexpr kit::ExitHandler recording = kit::ExitHandler::calling<recordingHandler>();
+
 // A small dialog: name field, static text, a list, two buttons.
 class SmallDialog : public KitTest {
 protected:
@@ -50,7 +52,7 @@ protected:
         verdicts.clear();
     }
 
-    int run(int firstFocus = 0) { return kit::runDialog(-1, -1, elements, firstFocus, exitKeys, nullptr, " Test ", recordingHandler); }
+    int run(int firstFocus = 0) { return kit::runDialog(-1, -1, elements, firstFocus, exitKeys, nullptr, " Test ", recording); }
 
     char name[16] = "";
     kit::MarkItem items[3] = {{0, "ALPHA.GIF"}, {0, "BETA.GIF"}, {0, nullptr}};
@@ -235,7 +237,7 @@ TEST_F(KitTest, DialogCannotStartWithoutMemoryAndReadsNoKey)
     platform::ScopedHeap refusing(heap);
     FormElement elements[] = {staticTextAt(0, 2, 2, "Hello"), endOfElements()};
     const int exitKeys[] = {keys::esc, keys::altB, keys::altC, 0};
-    EXPECT_EQ(kit::runDialog(-1, -1, elements, 0, exitKeys, nullptr, " T ", recordingHandler), 0);
+    EXPECT_EQ(kit::runDialog(-1, -1, elements, 0, exitKeys, nullptr, " T ", recording), 0);
     EXPECT_EQ(terminal.inputsRead(), 0u);
 }
 
@@ -274,7 +276,7 @@ TEST_P(DialogSizing, WindowReachesThreeBeyondTheFarthestEnabledElementAndIsCentr
     verdicts.clear();
     terminal.pressKey(keys::esc);
     const int exitKeys[] = {keys::esc, 0};
-    kit::runDialog(-1, -1, elements.data(), 0, exitKeys, nullptr, " T ", recordingHandler);
+    kit::runDialog(-1, -1, elements.data(), 0, exitKeys, nullptr, " T ", recording);
     EXPECT_EQ(placeSeen, GetParam().place);
 }
 
@@ -300,21 +302,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A key hook that changes the number on screen while the dialog runs.
-std::int32_t shownNumber = 1;
-FormElement* hookedElements = nullptr;
-
-int raiseNumberHook(int)
-{
-    shownNumber = 4711;
-    kit::redrawElement(hookedElements, 0);
-    return 1;
-}
+struct NumberRaiser {
+    int raise(int)
+    {
+        shown = 4711;
+        kit::redrawElement(elements, 0);
+        return 1;
+    }
+    FormElement* elements = nullptr;
+    std::int32_t shown = 1;
+};
 
 TEST_F(KitTest, KeyHookRedrawsAnElementFromItsData)
 {
-    FormElement elements[] = {numberAt(0, 2, 17, &shownNumber, 5, shownDecimal, "Size"), endOfElements()};
-    hookedElements = elements;
-    ASSERT_TRUE(kit::setKeyHook(255, raiseNumberHook));
+    NumberRaiser raiser;
+    FormElement elements[] = {numberAt(0, 2, 17, &raiser.shown, 5, shownDecimal, "Size"), endOfElements()};
+    raiser.elements = elements;
+    ASSERT_TRUE(kit::setKeyHook(255, kit::KeyHook::calling<&NumberRaiser::raise>(raiser)));
     ASSERT_TRUE(kit::queueKey(255));
     terminal.pressKey(keys::esc);
     const int exitKeys[] = {keys::esc, 0};

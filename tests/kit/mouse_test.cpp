@@ -23,6 +23,8 @@ int recordingHandler(FormElement*, int focused, int key)
     return kit::letKeyAct;
 }
 
+constexpr kit::ExitHandler recording = kit::ExitHandler::calling<recordingHandler>();
+
 // Name field at row 2, a list at rows 4 to 6, a button at row 2, a static
 // text at row 8; the window is 12 rows by 39 columns from row 6, column 20.
 class ClickedDialog : public KitWithMouseTest {
@@ -34,7 +36,7 @@ protected:
         focusSeen.clear();
     }
 
-    int run() { return kit::runDialog(-1, -1, elements, 0, exitKeys, nullptr, " T ", recordingHandler); }
+    int run() { return kit::runDialog(-1, -1, elements, 0, exitKeys, nullptr, " T ", recording); }
 
     static constexpr int top = 6;
     static constexpr int left = 20;
