@@ -8,6 +8,7 @@
 #include "build_checks.h"
 #include "builder/build_run.h"
 #include "builder/photo_list.h"
+#include "photo_records.h"
 #include "kit/keyboard.h"
 #include "kit/terminal_link.h"
 #include "kit/windows.h"
@@ -60,9 +61,8 @@ protected:
 
     void deal()
     {
-        builder::photoNames = builder::listPhotos();
-        builder::measurePhotos(builder::photoNames);
-        builder::fillPhotoColumns(builder::photoNames, columns);
+        photos = builder::measurePhotos(builder::listPhotos());
+        builder::fillPhotoColumns(photos, columns);
     }
 
     void mark(std::initializer_list<std::size_t> photos)
@@ -104,6 +104,7 @@ protected:
     ScratchDir folder;
     WorkingDirectory here{folder.path()};
     platform::HeadlessTerminal terminal;
+    builder::PhotoList photos;
     builder::PhotoColumns columns{};
 };
 
@@ -120,7 +121,7 @@ TEST_F(BuildRun, MarkedPhotosGoInInListOrder)
     // Written out of order, so the directory's order is not the list's.
     writePhotos(lettersGif("JAIBHCGDFE"));
     deal();
-    ASSERT_EQ(builder::photoNames, lettersGif("ABCDEFGHIJ"));
+    ASSERT_EQ(photoNames(photos), lettersGif("ABCDEFGHIJ"));
     mark({9, 1, 4});  // column 2 row 2, column 2 row 0, column 1 row 1
     const std::vector<const char*> selected = builder::selectedPhotos(columns);
     EXPECT_EQ(std::vector<std::string>(selected.begin(), selected.end()), lettersGif("BEJ"));
@@ -138,19 +139,19 @@ TEST_F(BuildRun, FortyEightPhotosAllMarked)
         names.push_back(std::string{static_cast<char>('A' + k / 26), static_cast<char>('A' + k % 26)} + ".GIF");
     writePhotos(names, 200);
     deal();
-    ASSERT_EQ(builder::photoNames.size(), 48u);
+    ASSERT_EQ(photos.size(), 48u);
     for (std::size_t k = 0; k < 48; ++k)
         mark({k});
     EXPECT_EQ(build(), 1);
-    expectAlbumHolds(folder.file(album), folder.path(), builder::photoNames);
-    EXPECT_EQ(progress(), builder::photoNames);
+    expectAlbumHolds(folder.file(album), folder.path(), photoNames(photos));
+    EXPECT_EQ(progress(), photoNames(photos));
 }
 
 TEST(SelectedPhotos, OnlyMarksOfOneUpToTheEndOfTheList)
 {
-    const std::vector<std::string> names = lettersGif("ABCDE");
+    const builder::PhotoList photos = photoList(lettersGif("ABCDE"));
     builder::PhotoColumns columns{};
-    builder::fillPhotoColumns(names, columns);
+    builder::fillPhotoColumns(photos, columns);
     columns[0][0].mark = 2;  // not a mark the list writes
     columns[1][0].mark = 1;
     columns[0][1].mark = 1;
@@ -158,7 +159,7 @@ TEST(SelectedPhotos, OnlyMarksOfOneUpToTheEndOfTheList)
     columns[2][3].mark = 1;
     const std::vector<const char*> selected = builder::selectedPhotos(columns);
     EXPECT_EQ(std::vector<std::string>(selected.begin(), selected.end()), lettersGif("BE"));
-    EXPECT_EQ(selected[0], names[1].c_str());  // the list's own text
+    EXPECT_EQ(selected[0], photos[1].name.c_str());  // the list's own text
 }
 
 TEST_F(BuildRun, NoPhotoMarkedCreatesNothing)
@@ -270,7 +271,7 @@ TEST_P(ThirdPhotoFails, NamesItAndLeavesNoAlbum)
     if (given.beforeListing)
         given.beforeListing(folder, third);
     deal();
-    ASSERT_EQ(builder::photoNames, given.photos);
+    ASSERT_EQ(photoNames(photos), given.photos);
     if (given.afterListing)
         given.afterListing(folder, third);
     const std::vector<std::string> before = folder.names();
