@@ -6,7 +6,7 @@
 
 namespace kestrova::builder {
 
-BuilderEnding runBuilder()
+ui::RunEnding runBuilder()
 {
     const std::vector<std::string> photoNames = listPhotos();
     if (photoNames.empty())
