@@ -17,7 +17,6 @@
 namespace kestrova::fuzz {
 namespace {
 
-namespace keys = platform::keys;
 using platform::InputEvent;
 using platform::InputKind;
 using platform::ncurses::ReadKind;

@@ -1,13 +1,10 @@
 #include "app/album_search.h"
 
 #include "album/album_format.h"
-#include "app/exit_path.h"
 #include "kit/directory_listing.h"
 #include "platform/file_services.h"
 
 namespace kestrova::app {
-
-std::string albumPath;
 
 namespace {
 
@@ -16,14 +13,14 @@ constexpr int albumSearchMask = 39;
 
 }  // namespace
 
-void findAlbum()
+std::optional<std::string> findAlbum()
 {
     const std::optional<std::string> directory = platform::fileServices().currentDirectory();
     const std::optional<kit::FoundFile> found =
         directory ? kit::findFirstFile(album::joinPath(*directory, "*.ALB"), albumSearchMask) : std::nullopt;
     if (!found)
-        exitWithMessage(255, "No photo album file found!");
-    albumPath = album::joinPath(*directory, found->name);
+        return std::nullopt;
+    return album::joinPath(*directory, found->name);
 }
 
 std::string plainName(const std::string& path)

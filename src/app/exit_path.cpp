@@ -1,10 +1,8 @@
 #include "app/exit_path.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
-#include "kit/formatted_text.h"
 #include "kit/mouse.h"
 #include "kit/screen.h"
 #include "kit/terminal_link.h"
@@ -16,7 +14,7 @@ namespace kestrova::app {
 
 std::string closingLine(const std::string& message) { return platform::visibleText(message) + "\n"; }
 
-void exitWithMessage(int status, const char* format, ...)
+void exitWithMessage(const ui::RunEnding& ending)
 {
     ui::setupScreen(25);
     kit::shutDownMouse();
@@ -27,14 +25,9 @@ void exitWithMessage(int status, const char* format, ...)
     // The message must stand after the program's screen is gone.
     kit::releaseTerminal();
 
-    if (format) {
-        va_list arguments;
-        va_start(arguments, format);
-        const std::string message = kit::formatText(format, arguments);
-        va_end(arguments);
-        std::fputs(closingLine(message).c_str(), stdout);
-    }
-    std::exit(status);
+    if (ending.message)
+        std::fputs(closingLine(*ending.message).c_str(), stdout);
+    std::exit(ending.status);
 }
 
 }  // namespace kestrova::app

@@ -3,10 +3,12 @@
 // as it was, an optional closing message on standard output, the status.
 #include <string>
 
+#include "ui/run_ending.h"
+
 namespace kestrova::app {
 
-// format null prints nothing. Never returns.
-[[noreturn]] void exitWithMessage(int status, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Ends the program as the run asked. Never returns.
+[[noreturn]] void exitWithMessage(const ui::RunEnding& ending);
 
 // A closing message as it is printed: outside text in it (an album's name)
 // made visible, then one line end, since a POSIX shell does not start its

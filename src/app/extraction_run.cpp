@@ -2,20 +2,20 @@
 
 #include "album/album_reader.h"
 #include "app/album_search.h"
-#include "app/exit_path.h"
 #include "kit/colours.h"
 #include "kit/message_window.h"
 #include "ui/message_boxes.h"
 
 namespace kestrova::app {
 
-void runExtraction()
+ui::RunEnding runExtraction(const std::string& albumPath)
 {
     const platform::FileHandle album = album::openAlbum(albumPath);
     if (album < 0)
-        exitWithMessage(255, "Unable to open album file '%s'!", plainName(albumPath).c_str());
+        return {255, "Unable to open album file '" + plainName(albumPath) + "'!"};
     extractAllPhotos(album);
     album::closeAlbum(album);
+    return {255, "Thank you for supporting Brimwell Software, Inc."};
 }
 
 void extractAllPhotos(platform::FileHandle album)

@@ -1,5 +1,8 @@
 #include "app/program.h"
 
+#include <optional>
+#include <string>
+
 #include "app/album_search.h"
 #include "app/exit_path.h"
 #include "app/extraction_run.h"
@@ -11,6 +14,19 @@ namespace kestrova::app {
 namespace {
 
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// Start-up, then the mode the first argument chooses, run to its ending.
+ui::RunEnding runChosenMode(int argc, char** argv)
+{
+    if (std::optional<ui::RunEnding> refused = startUp())
+        return *refused;
+    if (argc > 1 && isBuildArgument(argv[1]))
+        return builder::runBuilder();
+    const std::optional<std::string> albumPath = findAlbum();
+    if (!albumPath)
+        return {255, "No photo album file found!"};
+    return runExtraction(*albumPath);
+}
 
 }  // namespace
 
@@ -26,18 +42,6 @@ bool isBuildArgument(std::string_view argument)
     return true;
 }
 
-void runProgram(int argc, char** argv)
-{
-    startUp();
-    if (argc > 1 && isBuildArgument(argv[1])) {
-        const builder::BuilderEnding ending = builder::runBuilder();
-        if (ending.message)
-            exitWithMessage(ending.status, "%s", ending.message->c_str());
-        exitWithMessage(ending.status, nullptr);
-    }
-    findAlbum();
-    runExtraction();
-    exitWithMessage(255, "Thank you for supporting Brimwell Software, Inc.");
-}
+void runProgram(int argc, char** argv) { exitWithMessage(runChosenMode(argc, argv)); }
 
 }  // namespace kestrova::app

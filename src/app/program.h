@@ -8,7 +8,8 @@ namespace kestrova::app {
 bool isBuildArgument(std::string_view argument);
 
 // Start-up, the choice of mode from the first argument, the run, and the
-// exit path. Never returns.
+// exit path with the ending the run gave back: the one place the program
+// ends. Never returns.
 [[noreturn]] void runProgram(int argc, char** argv);
 
 }  // namespace kestrova::app

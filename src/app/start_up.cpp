@@ -1,16 +1,18 @@
 #include "app/start_up.h"
 
-#include "app/exit_path.h"
+#include <string>
+
 #include "kit/video.h"
 #include "ui/screen_setup.h"
 
 namespace kestrova::app {
 
-void startUp()
+std::optional<ui::RunEnding> startUp()
 {
     ui::setupScreen(25);
     if (kit::displayClass() < kit::vgaDisplay)
-        exitWithMessage(0, "%s only works with VGAs or better!", versionText);
+        return ui::RunEnding{0, std::string(versionText) + " only works with VGAs or better!"};
+    return std::nullopt;
 }
 
 }  // namespace kestrova::app

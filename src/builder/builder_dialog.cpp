@@ -1,6 +1,7 @@
 #include "builder/builder_dialog.h"
 
-#include <vector>
+#include <iterator>
+#include <utility>
 
 #include "kit/dialog_runner.h"
 #include "kit/keyboard.h"
@@ -9,11 +10,7 @@
 
 namespace kestrova::builder {
 
-std::array<char, 80> albumName{};
-std::int32_t albumSizeK = 1;
-ui::FormElement* activeBuilderForm = nullptr;
-
-const int builderExitKeys[4] = {ui::keys::esc, ui::keys::altB, ui::keys::altC, ui::endOfKeys};
+const int builderExitKeys[4] = {keys::esc, keys::altB, keys::altC, ui::endOfKeys};
 
 namespace {
 
@@ -27,8 +24,8 @@ constexpr int unitText = 10;
 constexpr std::int16_t albumNameWidth = 8;
 constexpr std::size_t photoRows = 12;
 
-const ui::ButtonDef buildButton{"Build", 2, 0x70, 0x74, ui::keys::altB};
-const ui::ButtonDef cancelButton{"Cancel", 2, 0x70, 0x74, ui::keys::altC};
+const ui::ButtonDef buildButton{"Build", 2, 0x70, 0x74, keys::altB};
+const ui::ButtonDef cancelButton{"Cancel", 2, 0x70, 0x74, keys::altC};
 
 // The template: no data references, and row 0 for the size row until the
 // photo count is known.
@@ -49,55 +46,66 @@ const FormElement builderForm[] = {
     {ui::endOfForm, 0, 0, nullptr, ElementKind::staticText, 0, 0, {}},
 };
 
-const PhotoSlot* columnOf(const FormElement* elements, std::size_t column)
+}  // namespace
+
+int sizeRow(std::size_t photoCount) { return static_cast<int>(9 + (photoCount + 3) / 4); }
+
+BuilderDialog::BuilderDialog(PhotoList photos)
+    : photos_(std::move(photos)), form_(std::begin(builderForm), std::end(builderForm))
 {
-    return std::get<ui::MarkItem*>(elements[firstPhotoColumn + column].data);
+    fillPhotoColumns(photos_, columns_);
+    form_[albumNameField].data = albumName_.data();
+    for (std::size_t column = 0; column < photoColumnCount; ++column)
+        form_[firstPhotoColumn + column].data = columns_[column].data();
+    form_[albumSizeDisplay].data = &albumSizeK_;
+
+    const auto row = static_cast<std::int16_t>(sizeRow(photos_.size()));
+    form_[albumSizeDisplay].row = row;
+    form_[unitText].row = row;
+    for (std::size_t column = photos_.size(); column < photoColumnCount; ++column)
+        form_[firstPhotoColumn + column].flags |= ui::elementFlags::disabled;
 }
 
 // The header and every marked photo, row by row up to the slot after the
 // last photo. Summed in 64 bits: 48 photos near 2 GiB each would overflow 32.
-std::int64_t albumBytes(const FormElement* elements)
+std::int64_t BuilderDialog::albumBytes() const
 {
     std::int64_t total = 128;
     for (std::size_t row = 0; row < photoRows; ++row) {
         for (std::size_t column = 0; column < photoColumnCount; ++column) {
-            const PhotoSlot& slot = columnOf(elements, column)[row];
+            const PhotoSlot& slot = columns_[column][row];
             if (!slot.text)
                 return total;
             if (slot.mark == 1)
-                total += photoSizes[row * photoColumnCount + column];
+                total += photos_[row * photoColumnCount + column].size;
         }
     }
     return total;
 }
 
-}  // namespace
-
-int sizeRow(std::size_t photoCount) { return static_cast<int>(9 + (photoCount + 3) / 4); }
-
-void showAlbumSize(FormElement* elements)
+void BuilderDialog::showAlbumSize()
 {
-    const std::int64_t total = albumBytes(elements);
+    const std::int64_t total = albumBytes();
     kit::saveCursor();
-    albumSizeK = static_cast<std::int32_t>((total + 1023) / 1024);
-    kit::redrawElement(elements, albumSizeDisplay);
+    albumSizeK_ = static_cast<std::int32_t>((total + 1023) / 1024);
+    kit::redrawElement(form_.data(), albumSizeDisplay);
     kit::restoreCursor();
 }
 
-int checkBuilderExit(FormElement* elements, int focused, int key)
+int BuilderDialog::checkBuilderExit(FormElement* elements, int focused, int key)
 {
-    showAlbumSize(elements);
-    if (key == ui::keys::altB && albumName[0] == '\0') {
+    showAlbumSize();
+    if (key == keys::altB && albumName_[0] == '\0') {
         ui::showErrorBox("An ALBUM filename must be specified before a BUILDING!");
         return albumNameField;
     }
     return ui::abandonChangesGuard(elements, focused, key);
 }
 
-int builderKeyHook(int key)
+int BuilderDialog::builderKeyHook(int key)
 {
     if (key == recomputeKey) {
-        showAlbumSize(activeBuilderForm);
+        showAlbumSize();
         return 1;
     }
     // Space reaches the focused column first; the size follows its new mark.
@@ -105,31 +113,18 @@ int builderKeyHook(int key)
     return 0;
 }
 
-int runBuilderDialog(PhotoColumns& columns, std::size_t photoCount)
+int BuilderDialog::runBuilderDialog()
 {
-    std::vector<FormElement> form(std::begin(builderForm), std::end(builderForm));
-    form[albumNameField].data = albumName.data();
-    for (std::size_t column = 0; column < photoColumnCount; ++column)
-        form[firstPhotoColumn + column].data = columns[column].data();
-    form[albumSizeDisplay].data = &albumSizeK;
-
-    const auto row = static_cast<std::int16_t>(sizeRow(photoCount));
-    form[albumSizeDisplay].row = row;
-    form[unitText].row = row;
-
-    albumName.fill('\0');
-    albumSizeK = 1;
-    for (std::size_t column = photoCount; column < photoColumnCount; ++column)
-        form[firstPhotoColumn + column].flags |= ui::elementFlags::disabled;
-
-    activeBuilderForm = form.data();
-    kit::setKeyHook(ui::keys::space, builderKeyHook);
-    kit::setKeyHook(recomputeKey, builderKeyHook);
-    const int ended = kit::runDialog(-1, -1, form.data(), albumNameField, builderExitKeys, nullptr,
-                                     " Photo Album Builder ", checkBuilderExit);
-    kit::setKeyHook(ui::keys::space, nullptr);
+    albumName_.fill('\0');
+    albumSizeK_ = 1;
+    const kit::KeyHook hook = kit::KeyHook::calling<&BuilderDialog::builderKeyHook>(*this);
+    kit::setKeyHook(keys::space, hook);
+    kit::setKeyHook(recomputeKey, hook);
+    const int ended = kit::runDialog(-1, -1, form_.data(), albumNameField, builderExitKeys, nullptr,
+                                     " Photo Album Builder ",
+                                     kit::ExitHandler::calling<&BuilderDialog::checkBuilderExit>(*this));
+    kit::setKeyHook(keys::space, nullptr);
     kit::setKeyHook(recomputeKey, nullptr);
-    activeBuilderForm = nullptr;
     return builderExitKeys[ended];
 }
 

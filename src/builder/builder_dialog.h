@@ -3,33 +3,55 @@
 // columns and the album's size in kilobytes, until Build, Cancel or Esc.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "builder/photo_list.h"
 #include "ui/dialog_records.h"
 
 namespace kestrova::builder {
 
-// What the album name field edits: at most 8 characters, upper case.
-extern std::array<char, 80> albumName;
-// The album size display's number, whole kilobytes rounded up.
-extern std::int32_t albumSizeK;
-// The working copy of the element list while the dialog runs.
-extern ui::FormElement* activeBuilderForm;
-
 // Esc, Alt+B, Alt+C, then 0: the keys that end the dialog.
 extern const int builderExitKeys[4];
 
 inline constexpr int recomputeKey = 255;
 
-// Runs the dialog over the columns; the key that ended it (27, -48 or -46).
-int runBuilderDialog(PhotoColumns& columns, std::size_t photoCount);
-
 // The row of the size display for n photos: one blank row below the last
 // row of photos.
 int sizeRow(std::size_t photoCount);
 
-int checkBuilderExit(ui::FormElement* elements, int focused, int key);
-int builderKeyHook(int key);
-void showAlbumSize(ui::FormElement* elements);
+// The dialog over one photo list, with all it edits: the album name, the
+// marks in the columns and the size shown. Its routines are bound to it
+// while it runs, so it stays where it was made.
+class BuilderDialog {
+public:
+    explicit BuilderDialog(PhotoList photos);
+    BuilderDialog(const BuilderDialog&) = delete;
+    BuilderDialog& operator=(const BuilderDialog&) = delete;
+
+    // Runs the dialog from an empty name, with the key hooks on Space and
+    // 255 installed until it ends; the key that ended it (27, -48 or -46).
+    // The marks are where the last run left them.
+    int runBuilderDialog();
+
+    const PhotoList& photos() const { return photos_; }
+    const PhotoColumns& columns() const { return columns_; }
+    // What the album name field holds: at most 8 characters, upper case.
+    const char* albumName() const { return albumName_.data(); }
+    // The album size display's number, whole kilobytes rounded up.
+    std::int32_t albumSizeK() const { return albumSizeK_; }
+
+private:
+    int checkBuilderExit(ui::FormElement* elements, int focused, int key);
+    int builderKeyHook(int key);
+    void showAlbumSize();
+    std::int64_t albumBytes() const;
+
+    PhotoList photos_;
+    PhotoColumns columns_{};
+    std::array<char, 80> albumName_{};
+    std::int32_t albumSizeK_ = 1;
+    // The working copy of the element list, pointing at the members above.
+    std::vector<ui::FormElement> form_;
+};
 
 }  // namespace kestrova::builder

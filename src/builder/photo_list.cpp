@@ -8,9 +8,6 @@
 
 namespace kestrova::builder {
 
-std::vector<std::string> photoNames;
-std::array<std::int32_t, maxPhotos> photoSizes{};
-
 namespace {
 
 // Every entry, whatever its attributes: plain, read-only, hidden, system and
@@ -72,21 +69,23 @@ int comparePhotoNames(const std::string& a, const std::string& b)
     return byKey != 0 ? byKey : compareFolded(middle(a), middle(b));
 }
 
-void measurePhotos(const std::vector<std::string>& list)
+PhotoList measurePhotos(const std::vector<std::string>& photoNames)
 {
-    photoSizes.fill(0);
-    for (std::size_t k = 0; k < list.size() && k < maxPhotos; ++k) {
-        const std::optional<kit::FoundFile> found = kit::findFirstFile(list[k], measuringMask);
-        photoSizes[k] = found ? static_cast<std::int32_t>(std::min<std::int64_t>(found->size, INT32_MAX)) : 0;
+    PhotoList photos;
+    for (std::size_t k = 0; k < photoNames.size() && k < maxPhotos; ++k) {
+        const std::optional<kit::FoundFile> found = kit::findFirstFile(photoNames[k], measuringMask);
+        photos.push_back(
+            {photoNames[k], found ? static_cast<std::int32_t>(std::min<std::int64_t>(found->size, INT32_MAX)) : 0});
     }
+    return photos;
 }
 
-void fillPhotoColumns(const std::vector<std::string>& list, PhotoColumns& columns)
+void fillPhotoColumns(const PhotoList& photos, PhotoColumns& columns)
 {
     for (PhotoColumn& column : columns)
         column.fill(PhotoSlot{});
-    for (std::size_t k = 0; k < list.size() && k < maxPhotos; ++k)
-        columns[k % photoColumnCount][k / photoColumnCount].text = list[k].c_str();
+    for (std::size_t k = 0; k < photos.size() && k < maxPhotos; ++k)
+        columns[k % photoColumnCount][k / photoColumnCount].text = photos[k].name.c_str();
 }
 
 }  // namespace kestrova::builder

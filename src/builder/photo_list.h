@@ -14,17 +14,21 @@ inline constexpr std::size_t maxPhotos = 48;
 inline constexpr std::size_t photoColumnCount = 4;
 inline constexpr std::size_t slotsPerColumn = 13;  // 12 photos and the slot that ends the column
 
+// One photo of the list: its bare file name and its size in bytes.
+struct Photo {
+    std::string name;
+    std::int32_t size = 0;
+};
+
+// The photo list, in the builder's order.
+using PhotoList = std::vector<Photo>;
+
 // A cell of a photo column, as the kit's mark list reads it: the mark (1
-// marked, 0 not) and the photo's name, shared with photoNames; a null name
-// ends the column.
+// marked, 0 not) and the photo's name, shared with the photo list; a null
+// name ends the column.
 using PhotoSlot = kit::MarkItem;
 using PhotoColumn = std::array<PhotoSlot, slotsPerColumn>;
 using PhotoColumns = std::array<PhotoColumn, photoColumnCount>;
-
-// The photo list: bare file names, sorted once the list is made.
-extern std::vector<std::string> photoNames;
-// Entry k: the size in bytes of photoNames[k].
-extern std::array<std::int32_t, maxPhotos> photoSizes;
 
 // The GIF files of the current directory (subdirectories too), the first 48
 // in directory order, sorted. Empty when there are none.
@@ -34,11 +38,12 @@ std::vector<std::string> listPhotos();
 // then by positions 2 to 4, ASCII letter case ignored. Negative, 0 or positive.
 int comparePhotoNames(const std::string& a, const std::string& b);
 
-// Fills photoSizes from the file search; a name no longer found (or a
-// subdirectory) gets 0.
-void measurePhotos(const std::vector<std::string>& list);
+// The photo list of these names, each with its size from the file search;
+// a name no longer found (or a subdirectory) gets 0.
+PhotoList measurePhotos(const std::vector<std::string>& photoNames);
 
-// Photo k goes to column k mod 4, slot k div 4; every mark starts at 0.
-void fillPhotoColumns(const std::vector<std::string>& list, PhotoColumns& columns);
+// Photo k goes to column k mod 4, slot k div 4; every mark starts at 0. The
+// slots point at the photos' names, so the list must outlive the columns.
+void fillPhotoColumns(const PhotoList& photos, PhotoColumns& columns);
 
 }  // namespace kestrova::builder

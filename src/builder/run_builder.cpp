@@ -6,21 +6,18 @@
 
 namespace kestrova::builder {
 
-BuilderEnding runBuilder()
+ui::RunEnding runBuilder()
 {
-    photoNames = listPhotos();
+    const std::vector<std::string> photoNames = listPhotos();
     if (photoNames.empty())
         return {255, "No *.GIF files in the current directory!"};
-    measurePhotos(photoNames);
-    PhotoColumns columns;
-    fillPhotoColumns(photoNames, columns);
+    BuilderDialog dialog(measurePhotos(photoNames));
 
-    if (runBuilderDialog(columns, photoNames.size()) == ui::keys::altB) {
-        const std::string albumFileName = std::string(albumName.data()) + ".ALB";
-        if (runBuild(albumFileName, columns) == 1)
+    if (dialog.runBuilderDialog() == keys::altB) {
+        const std::string albumFileName = std::string(dialog.albumName()) + ".ALB";
+        if (runBuild(albumFileName, dialog.columns()) == 1)
             return {0, "Album file '" + albumFileName + "' built!"};
     }
-    photoNames.clear();
     return {0, std::nullopt};
 }
 

@@ -2,6 +2,7 @@
 // The records a dialog is described by: its elements, the push buttons, and
 // the routines the dialog runner calls back. Dialogs are plain data handed to
 // runDialog (kit/dialog_runner.h).
+#include <cstddef>
 #include <cstdint>
 #include <variant>
 
@@ -62,16 +63,58 @@ struct FormElement {
 
 inline constexpr std::int16_t endOfForm = -1;
 
+// A routine the kit calls back, bound to the context it works on: a plain
+// function and the address handed to it, so that a dialog's routines reach
+// the object that runs the dialog without globals and without allocating.
+// Whoever installs a bound routine keeps its object alive while it is installed.
+template <typename Signature>
+class BoundRoutine;
+
+template <typename Result, typename... Arguments>
+class BoundRoutine<Result(Arguments...)> {
+public:
+    constexpr BoundRoutine() = default;
+    constexpr BoundRoutine(std::nullptr_t) {}
+
+    // A function that needs no context.
+    template <Result (*function)(Arguments...)>
+    static constexpr BoundRoutine calling()
+    {
+        return {[](void*, Arguments... arguments) { return function(arguments...); }, nullptr};
+    }
+
+    // A member function, called on object.
+    template <auto member, typename Object>
+    static constexpr BoundRoutine calling(Object& object)
+    {
+        return {[](void* context, Arguments... arguments) {
+                    return (static_cast<Object*>(context)->*member)(arguments...);
+                },
+                &object};
+    }
+
+    explicit constexpr operator bool() const { return function_ != nullptr; }
+    Result operator()(Arguments... arguments) const { return function_(context_, arguments...); }
+    friend constexpr bool operator==(const BoundRoutine&, const BoundRoutine&) = default;
+
+private:
+    using Function = Result (*)(void* context, Arguments... arguments);
+    constexpr BoundRoutine(Function function, void* context) : function_(function), context_(context) {}
+
+    Function function_ = nullptr;
+    void* context_ = nullptr;
+};
+
 // Exit handler: called with the elements, the focused element's number and
 // the key that ended its editing. 0 or more: the key is dropped, the dialog
 // redrawn and that element focused; letKeyAct; dropKey.
-using ExitHandler = int (*)(FormElement* elements, int focused, int key);
+using ExitHandler = BoundRoutine<int(FormElement* elements, int focused, int key)>;
 inline constexpr int letKeyAct = -1;  // a focus key moves the focus, an exit key ends the dialog
 inline constexpr int dropKey = -3;    // the key is dropped and the focus stays
 
 // Key hook: non-zero consumes the key; 0 passes it on to the focused element.
-using KeyHook = int (*)(int key);
+using KeyHook = BoundRoutine<int(int key)>;
 // Key translation: receives every key read and gives the code to use instead.
-using KeyTranslation = int (*)(int key);
+using KeyTranslation = BoundRoutine<int(int key)>;
 
 }  // namespace kestrova::kit

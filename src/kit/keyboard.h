@@ -9,12 +9,6 @@
 
 namespace kestrova::kit {
 
-namespace keys {
-using namespace platform::keys;
-// What a mouse click reads as, while a mouse is in use.
-inline constexpr int mouseClick = -4;
-}  // namespace keys
-
 // The next key: a queued one first, else the terminal's (the screen is
 // presented before the kit waits); only while the terminal is shown. Every
 // key goes through the translation hook, then through the hook installed

@@ -1,8 +1,8 @@
 #pragma once
-// Key codes as the PC keyboard gives them: an ordinary key its character
+// The key codes every layer reads and names: an ordinary key its character
 // code, an extended key (Alt combinations, cursor and editing keys) its
-// keyboard scan code negated.
-namespace kestrova::platform::keys {
+// keyboard scan code negated, as the PC keyboard gives them.
+namespace kestrova::keys {
 
 inline constexpr int backspace = 8;
 inline constexpr int tab = 9;
@@ -31,7 +31,15 @@ constexpr int altLetter(char letter)
     return upper >= 'A' && upper <= 'Z' ? -scanCodes[upper - 'A'] : 0;
 }
 
-static_assert(altLetter('B') == -48 && altLetter('c') == -46 && altLetter('N') == -49 && altLetter('O') == -24 &&
-              altLetter('Y') == -21);
+// The Alt keys the dialogs' buttons answer to.
+inline constexpr int altY = altLetter('Y');  // -21
+inline constexpr int altO = altLetter('O');  // -24
+inline constexpr int altC = altLetter('C');  // -46
+inline constexpr int altB = altLetter('B');  // -48
+inline constexpr int altN = altLetter('N');  // -49
 
-}  // namespace kestrova::platform::keys
+// No key of the keyboard: what the kit's key reading gives for a mouse
+// click while a mouse is in use.
+inline constexpr int mouseClick = -4;
+
+}  // namespace kestrova::keys

@@ -40,7 +40,8 @@ int askYesNo(int defaultButton, const char* question, const char* title)
 {
     std::string shown = question;
     std::array<FormElement, 4> elements = questionBoxElements(shown.data());
-    const int result = runMessageBox(elements.data(), defaultButton + 1, questionBoxExitKeys, title, yesNoKeyHook);
+    const int result = runMessageBox(elements.data(), defaultButton + 1, questionBoxExitKeys, title,
+                                     KeyTranslation::calling<yesNoKeyHook>());
     constexpr int answers[] = {keys::esc, answerNo, answerYes};
     return result >= 0 && result <= 2 ? answers[result] : keys::esc;
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sys/stat.h>
 
+#include "app/album_search.h"
 #include "app/program.h"
 #include "headless_program.h"
 #include "support/album_bytes.h"
@@ -11,7 +13,7 @@
 namespace kestrova::testing {
 namespace {
 
-using platform::keys::enter;
+using keys::enter;
 
 const std::string thankYou = "Thank you for supporting Brimwell Software, Inc.\n";
 
@@ -196,6 +198,35 @@ TEST(Extraction, AlbumThatCannotBeOpenedEndsAtOnceWithItsName)
         EXPECT_EQ(outcome.standardOutput, c.message) << c.what;
         EXPECT_FALSE(anyScreenShows(outcome, " Error! ")) << c.what;
         EXPECT_EQ(folder.names(), std::vector<std::string>{c.fileName}) << c.what;
+    }
+}
+
+// The search hands the path back; the run that asked decides how to end.
+TEST(AlbumSearch, GivesTheFirstAlbumsFullPathOrNone)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        std::optional<std::string> found;  // the name in the folder
+    };
+    const Case cases[] = {
+        {"empty folder", {}, std::nullopt},
+        {"one album", {"A.GIF", "TRIP.ALB"}, "TRIP.ALB"},
+        {"lower-case extension", {"trip.alb"}, "trip.alb"},
+        {"only other files", {"TRIP.ALBX", "ALB"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ScratchDir folder;
+        for (const std::string& name : c.files)
+            writeFile(folder.file(name), textBytes(name));
+        const WorkingDirectory here(folder.path());
+        const std::optional<std::string> path = app::findAlbum();
+        ASSERT_EQ(path.has_value(), c.found.has_value()) << c.what;
+        if (path) {
+            EXPECT_EQ(path->front(), '/') << c.what;
+            EXPECT_EQ(app::plainName(*path), *c.found) << c.what;
+            EXPECT_EQ(readFile(*path), textBytes(*c.found)) << c.what;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "build_checks.h"
 #include "builder/build_run.h"
 #include "builder/photo_list.h"
+#include "photo_records.h"
 #include "kit/keyboard.h"
 #include "kit/terminal_link.h"
 #include "kit/windows.h"
@@ -21,7 +22,7 @@
 namespace kestrova::testing {
 namespace {
 
-using platform::keys::enter;
+using keys::enter;
 
 const std::string album = "TRIP.ALB";
 
@@ -34,13 +35,15 @@ protected:
         ::unsetenv("VMOUSE");
         kit::useTerminal(terminal);
         ui::setupScreen(25);
-        windowsAtKeys.clear();
-        kit::setKeyTranslation(countOpenWindows);
+        kit::setKeyTranslation(kit::KeyTranslation::calling<&BuildRun::countOpenWindows>(*this));
     }
+
+    // The translation works on this fixture, which does not outlive the test.
+    void TearDown() override { kit::setKeyTranslation(nullptr); }
 
     // Every key is read with an error box open; a progress window still
     // open under it would be hidden by the box, so the kit is asked.
-    static int countOpenWindows(int key)
+    int countOpenWindows(int key)
     {
         std::size_t open = 0;
         for (kit::WindowHandle handle = 1; handle < 1000; ++handle)
@@ -48,7 +51,7 @@ protected:
         windowsAtKeys.push_back(open);
         return key;
     }
-    static inline std::vector<std::size_t> windowsAtKeys;
+    std::vector<std::size_t> windowsAtKeys;
 
     void writePhotos(const std::vector<std::string>& names, std::size_t bytes = 3000)
     {
@@ -58,9 +61,8 @@ protected:
 
     void deal()
     {
-        builder::photoNames = builder::listPhotos();
-        builder::measurePhotos(builder::photoNames);
-        builder::fillPhotoColumns(builder::photoNames, columns);
+        photos = builder::measurePhotos(builder::listPhotos());
+        builder::fillPhotoColumns(photos, columns);
     }
 
     void mark(std::initializer_list<std::size_t> photos)
@@ -102,6 +104,7 @@ protected:
     ScratchDir folder;
     WorkingDirectory here{folder.path()};
     platform::HeadlessTerminal terminal;
+    builder::PhotoList photos;
     builder::PhotoColumns columns{};
 };
 
@@ -118,7 +121,7 @@ TEST_F(BuildRun, MarkedPhotosGoInInListOrder)
     // Written out of order, so the directory's order is not the list's.
     writePhotos(lettersGif("JAIBHCGDFE"));
     deal();
-    ASSERT_EQ(builder::photoNames, lettersGif("ABCDEFGHIJ"));
+    ASSERT_EQ(photoNames(photos), lettersGif("ABCDEFGHIJ"));
     mark({9, 1, 4});  // column 2 row 2, column 2 row 0, column 1 row 1
     const std::vector<const char*> selected = builder::selectedPhotos(columns);
     EXPECT_EQ(std::vector<std::string>(selected.begin(), selected.end()), lettersGif("BEJ"));
@@ -136,19 +139,19 @@ TEST_F(BuildRun, FortyEightPhotosAllMarked)
         names.push_back(std::string{static_cast<char>('A' + k / 26), static_cast<char>('A' + k % 26)} + ".GIF");
     writePhotos(names, 200);
     deal();
-    ASSERT_EQ(builder::photoNames.size(), 48u);
+    ASSERT_EQ(photos.size(), 48u);
     for (std::size_t k = 0; k < 48; ++k)
         mark({k});
     EXPECT_EQ(build(), 1);
-    expectAlbumHolds(folder.file(album), folder.path(), builder::photoNames);
-    EXPECT_EQ(progress(), builder::photoNames);
+    expectAlbumHolds(folder.file(album), folder.path(), photoNames(photos));
+    EXPECT_EQ(progress(), photoNames(photos));
 }
 
 TEST(SelectedPhotos, OnlyMarksOfOneUpToTheEndOfTheList)
 {
-    const std::vector<std::string> names = lettersGif("ABCDE");
+    const builder::PhotoList photos = photoList(lettersGif("ABCDE"));
     builder::PhotoColumns columns{};
-    builder::fillPhotoColumns(names, columns);
+    builder::fillPhotoColumns(photos, columns);
     columns[0][0].mark = 2;  // not a mark the list writes
     columns[1][0].mark = 1;
     columns[0][1].mark = 1;
@@ -156,7 +159,7 @@ TEST(SelectedPhotos, OnlyMarksOfOneUpToTheEndOfTheList)
     columns[2][3].mark = 1;
     const std::vector<const char*> selected = builder::selectedPhotos(columns);
     EXPECT_EQ(std::vector<std::string>(selected.begin(), selected.end()), lettersGif("BE"));
-    EXPECT_EQ(selected[0], names[1].c_str());  // the list's own text
+    EXPECT_EQ(selected[0], photos[1].name.c_str());  // the list's own text
 }
 
 TEST_F(BuildRun, NoPhotoMarkedCreatesNothing)
@@ -268,7 +271,7 @@ TEST_P(ThirdPhotoFails, NamesItAndLeavesNoAlbum)
     if (given.beforeListing)
         given.beforeListing(folder, third);
     deal();
-    ASSERT_EQ(builder::photoNames, given.photos);
+    ASSERT_EQ(photoNames(photos), given.photos);
     if (given.afterListing)
         given.afterListing(folder, third);
     const std::vector<std::string> before = folder.names();

@@ -5,16 +5,15 @@
 
 #include "builder/builder_dialog.h"
 #include "builder_dialog_run.h"
+#include "kit/keyboard.h"
 #include "ui/dialog_records.h"
 
 namespace kestrova::testing {
 namespace {
 
-namespace keys = ui::keys;
-
 using Marks = std::vector<std::int16_t>;
 
-std::string heldName() { return builder::albumName.data(); }
+std::string heldName(const BuilderDialogRun& dialog) { return dialog.builderDialog().albumName(); }
 
 // Column 1 holds A, E and I; column 2 B, F and J; and so on.
 const std::vector<std::string> twelve = letterNames(12);
@@ -39,7 +38,7 @@ TEST_P(SizeDisplay, FollowsSpaceAtOnce)
     EXPECT_EQ(dialog.run(), keys::esc);
     const std::size_t esc = given.keys.size();
     EXPECT_EQ(dialog.viewAtInput(esc).albumSize(dialog.sizeRow()), given.shown);
-    EXPECT_EQ(std::to_string(builder::albumSizeK), given.shown);
+    EXPECT_EQ(std::to_string(dialog.builderDialog().albumSizeK()), given.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,7 +153,7 @@ std::string typedName(const std::vector<int>& typed, std::size_t& beeps)
     dialog.keys(typed).keys({keys::altB});
     EXPECT_EQ(dialog.run(), keys::altB);
     beeps = dialog.beeps();
-    return heldName();
+    return heldName(dialog);
 }
 
 TEST(AlbumNameField, TakesLettersDigitsAndTheFileNameCharacters)
@@ -214,7 +213,7 @@ TEST(BuildKey, WithAnEmptyNameShowsTheErrorAndReturnsToTheNameField)
     EXPECT_EQ(dialog.viewAtInput(7).text(9, 22, 3), "[X]");
     EXPECT_FALSE(frameShows(dialog.terminal().frameAtInput(7), " Error! "));
     EXPECT_EQ(dialog.marks(), (Marks{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(heldName(), "A");
+    EXPECT_EQ(heldName(dialog), "A");
     // The error box's tone, and no beep.
     ASSERT_EQ(dialog.terminal().tones().size(), 1u);
     EXPECT_EQ(dialog.terminal().tones()[0].frequencyHz, 1000);
@@ -297,7 +296,6 @@ TEST(Hooks, AreRemovedWhenTheDialogEnds)
     dialog.keys({keys::esc}).run();
     EXPECT_EQ(kit::keyHookFor(keys::space), nullptr);
     EXPECT_EQ(kit::keyHookFor(builder::recomputeKey), nullptr);
-    EXPECT_EQ(builder::activeBuilderForm, nullptr);
 }
 
 // Window rows and columns of the photos: column c's marks stand at 2, 22,
@@ -361,7 +359,7 @@ TEST(Mouse, AClickOnTheNameFieldFocusesIt)
     dialog.keys({keys::tab}).click(2, 20).keys({'k', keys::altB});
     EXPECT_EQ(dialog.run(), keys::altB);
     EXPECT_EQ(dialog.viewAtInput(2).focus(), "name");
-    EXPECT_EQ(heldName(), "K");
+    EXPECT_EQ(heldName(dialog), "K");
 }
 
 }  // namespace

@@ -7,8 +7,6 @@
 namespace kestrova::testing {
 namespace {
 
-namespace keys = platform::keys;
-
 TEST(BuilderLayout, FixedElementsStandWhereTheBuilderPutsThem)
 {
     BuilderDialogRun dialog(letterNames(4));

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "builder/builder_dialog.h"
 #include "kit/terminal_link.h"
+#include "photo_records.h"
 #include "platform/pc_keys.h"
 #include "ui/screen_setup.h"
 
@@ -127,7 +127,7 @@ BuilderDialogRun& BuilderDialogRun::click(int row, int column)
 DialogPlace BuilderDialogRun::placeOnScreen()
 {
     BuilderDialogRun probe(names_, sizes_, mouse_);
-    probe.keys({platform::keys::esc}).run();
+    probe.keys({keys::esc}).run();
     return probe.viewAtInput(0).place();
 }
 
@@ -136,18 +136,15 @@ int BuilderDialogRun::run()
     ::unsetenv("VMOUSE");
     kit::useTerminal(*terminal_);
     ui::setupScreen(25);
-    builder::photoSizes.fill(0);
-    for (std::size_t k = 0; k < names_.size() && k < builder::maxPhotos; ++k)
-        builder::photoSizes[k] = sizes_[k];
-    builder::fillPhotoColumns(names_, columns_);
-    return builder::runBuilderDialog(columns_, names_.size());
+    dialog_.emplace(photoList(names_, sizes_));
+    return dialog_->runBuilderDialog();
 }
 
 std::vector<std::int16_t> BuilderDialogRun::marks() const
 {
     std::vector<std::int16_t> marks;
     for (std::size_t k = 0; k < names_.size(); ++k)
-        marks.push_back(columns_[k % 4][k / 4].mark);
+        marks.push_back(dialog_->columns()[k % 4][k / 4].mark);
     return marks;
 }
 

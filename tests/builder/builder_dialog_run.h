@@ -4,10 +4,11 @@
 // frames in the dialog's own rows and columns.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "builder/photo_list.h"
+#include "builder/builder_dialog.h"
 #include "platform/headless/headless_terminal.h"
 
 namespace kestrova::testing {
@@ -56,11 +57,12 @@ public:
 
     // Runs the dialog over the script; the key that ended it.
     int run();
+    // The dialog that ran, with what it holds now.
+    const builder::BuilderDialog& builderDialog() const { return *dialog_; }
 
     const platform::HeadlessTerminal& terminal() const { return *terminal_; }
     // The dialog as it stood when input number `index` (from 0) was read.
     DialogView viewAtInput(std::size_t index) const { return DialogView(terminal_->frameAtInput(index)); }
-    const builder::PhotoColumns& columns() const { return columns_; }
     std::vector<std::int16_t> marks() const;  // in list order
     // The error beeps the kit sounded.
     std::size_t beeps() const;
@@ -74,7 +76,7 @@ private:
     std::vector<std::int32_t> sizes_;
     bool mouse_;
     std::unique_ptr<platform::HeadlessTerminal> terminal_;
-    builder::PhotoColumns columns_{};
+    std::optional<builder::BuilderDialog> dialog_;
     DialogPlace place_;
 };
 

@@ -11,8 +11,6 @@
 namespace kestrova::testing {
 namespace {
 
-namespace keys = ui::keys;
-
 const std::vector<std::string> fivePhotos = {"A.GIF", "B.GIF", "C.GIF", "D.GIF", "E.GIF"};
 
 void writePhotos(const ScratchDir& folder, const std::vector<std::string>& names)

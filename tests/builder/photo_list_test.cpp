@@ -6,6 +6,7 @@
 
 #include "builder/photo_list.h"
 #include "kit/directory_listing.h"
+#include "photo_records.h"
 #include "support/scratch_dir.h"
 
 namespace kestrova::testing {
@@ -129,10 +130,9 @@ TEST_F(PhotoFolder, SizesComeFromTheFilesAndAreZeroForFoldersAndVanishedNames)
     const std::vector<std::string> list = {"EMPTY.GIF", "ONE.GIF", "KILO.GIF", "BIG.GIF", "DIR.GIF", "GONE.GIF"};
     ::unlink(folder.file("GONE.GIF").c_str());
 
-    builder::photoSizes.fill(-1);
-    builder::measurePhotos(list);
-    EXPECT_EQ(std::vector<std::int32_t>(builder::photoSizes.begin(), builder::photoSizes.begin() + 6),
-              (std::vector<std::int32_t>{0, 1, 1024, 70000, 0, 0}));
+    const builder::PhotoList measured = builder::measurePhotos(list);
+    EXPECT_EQ(photoNames(measured), list);
+    EXPECT_EQ(photoSizes(measured), (std::vector<std::int32_t>{0, 1, 1024, 70000, 0, 0}));
 }
 
 // A Linux name may hold the wildcard characters; its size is its own, not
@@ -143,9 +143,7 @@ TEST_F(PhotoFolder, ANameWithWildcardCharactersIsMeasuredAsItself)
         write(std::string(1, static_cast<char>('A' + k)) + ".GIF", 200 + static_cast<std::size_t>(k));
     write("*.GIF", 7);
     write("?.GIF", 9);
-    builder::measurePhotos({"*.GIF", "?.GIF"});
-    EXPECT_EQ(builder::photoSizes[0], 7);
-    EXPECT_EQ(builder::photoSizes[1], 9);
+    EXPECT_EQ(photoSizes(builder::measurePhotos({"*.GIF", "?.GIF"})), (std::vector<std::int32_t>{7, 9}));
 }
 
 struct Dealing {
@@ -158,22 +156,23 @@ class ColumnDealing : public ::testing::TestWithParam<Dealing> {};
 TEST_P(ColumnDealing, PhotoKGoesToColumnKMod4RowKDiv4)
 {
     const std::size_t count = GetParam().photos;
-    std::vector<std::string> list;
+    std::vector<std::string> names;
     for (std::size_t k = 0; k < count; ++k)
-        list.push_back(std::to_string(k) + "P.GIF");
+        names.push_back(std::to_string(k) + "P.GIF");
+    const builder::PhotoList photos = photoList(names);
 
     // Left over from an earlier fill: every slot named and marked.
     builder::PhotoColumns columns;
     for (builder::PhotoColumn& column : columns)
         column.fill({1, "STALE.GIF"});
-    builder::fillPhotoColumns(list, columns);
+    builder::fillPhotoColumns(photos, columns);
 
     for (std::size_t c = 0; c < 4; ++c) {
         const std::size_t filled = GetParam().perColumn[c];
         for (std::size_t row = 0; row < builder::slotsPerColumn; ++row) {
             const builder::PhotoSlot& slot = columns[c][row];
             EXPECT_EQ(slot.mark, 0) << "column " << c + 1 << " row " << row;
-            const char* expected = row < filled ? list[4 * row + c].c_str() : nullptr;
+            const char* expected = row < filled ? photos[4 * row + c].name.c_str() : nullptr;
             EXPECT_EQ(slot.text, expected) << "column " << c + 1 << " row " << row;
         }
     }

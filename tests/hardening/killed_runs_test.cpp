@@ -90,7 +90,7 @@ void expectLeftoversIgnored(const ScratchDir& folder, const std::vector<std::str
 {
     ASSERT_FALSE(temporaryFiles(folder.names()).empty()) << "no temporary was left behind";
 
-    const ProgramOutcome listed = runHeadlessProgram(folder.path(), {"build"}, {platform::keys::esc});
+    const ProgramOutcome listed = runHeadlessProgram(folder.path(), {"build"}, {keys::esc});
     ASSERT_TRUE(listed.exited) << "killed by signal " << listed.status;
     ASSERT_FALSE(listed.screens.empty());
     for (const std::string& photo : photoNames)

@@ -48,7 +48,7 @@ TEST_P(DirectoryLimit, TheProgramExtracts511PhotosAndRefusesACountOf512)
     ScratchDir folder;
     writeFile(folder.file("MANY.ALB"), album);
 
-    const std::vector<int> dismissBox = {platform::keys::enter};
+    const std::vector<int> dismissBox = {keys::enter};
     const ProgramOutcome outcome =
         runHeadlessProgram(folder.path(), {}, GetParam().extracted ? std::vector<int>{} : dismissBox);
     ASSERT_TRUE(outcome.exited) << "killed by signal " << outcome.status;

@@ -16,8 +16,6 @@
 namespace kestrova::testing {
 namespace {
 
-namespace keys = platform::keys;
-
 const std::string thankYou = "Thank you for supporting Brimwell Software, Inc.\n";
 constexpr int manyFiles = 10000;
 
@@ -132,7 +130,7 @@ TEST_F(DeepFolder, TheBuilderListsThePhotosAndBuildsTheAlbumThere)
     writeFile(deep + "/A.GIF", photoA);
     writeFile(deep + "/B.GIF", photoB);
     const ProgramOutcome outcome =
-        runHeadlessProgram(deep, {"build"}, typed("deep", {keys::tab, keys::space, keys::tab, keys::space, keys::altLetter('B')}));
+        runHeadlessProgram(deep, {"build"}, typed("deep", {keys::tab, keys::space, keys::tab, keys::space, keys::altB}));
     ASSERT_TRUE(outcome.exited) << "killed by signal " << outcome.status;
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.standardOutput, "Album file 'DEEP.ALB' built!\n");

@@ -10,16 +10,12 @@
 namespace kestrova::testing {
 namespace {
 
-namespace keys = kit::keys;
 using platform::attributeAt;
 using platform::cellText;
 
-constexpr int altB = platform::keys::altLetter('B');
-constexpr int altC = platform::keys::altLetter('C');
-
 TEST_F(KitTest, ButtonFaceHotLetterAndShadow)
 {
-    const kit::ButtonDef build{"Build", 2, 0x70, 0x74, altB};
+    const kit::ButtonDef build{"Build", 2, 0x70, 0x74, keys::altB};
     FormElement elements[] = {buttonAt(0, 2, 4, &build), endOfElements()};
     terminal.pressKey(keys::esc);
     const int exitKeys[] = {keys::esc, 0};
@@ -45,11 +41,11 @@ TEST_F(KitTest, ButtonFaceHotLetterAndShadow)
 
 TEST_F(KitTest, ButtonKeysEnterGivesTheHotkeySpaceBeeps)
 {
-    const kit::ButtonDef build{"Build", 2, 0x70, 0x74, altB};
-    const kit::ButtonDef cancel{"Cancel", 2, 0x70, 0x74, altC};
+    const kit::ButtonDef build{"Build", 2, 0x70, 0x74, keys::altB};
+    const kit::ButtonDef cancel{"Cancel", 2, 0x70, 0x74, keys::altC};
     FormElement elements[] = {buttonAt(0, 2, 4, &build), buttonAt(1, 4, 4, &cancel), endOfElements()};
     terminal.pressKeys({keys::space, keys::down, keys::enter});
-    const int exitKeys[] = {keys::esc, altB, altC, 0};
+    const int exitKeys[] = {keys::esc, keys::altB, keys::altC, 0};
     EXPECT_EQ(kit::runDialog(-1, -1, elements, 0, exitKeys, nullptr, " T ", nullptr), 2);
     EXPECT_EQ(terminal.tones().size(), 1u);
 }
@@ -66,8 +62,8 @@ class NumberDisplay : public KitTest, public ::testing::WithParamInterface<Numbe
 TEST_P(NumberDisplay, RightAlignedInItsField)
 {
     std::int32_t value = GetParam().value;
-    FormElement elements[] = {numberAt(0, 2, 17, &value, 5, 0x4001, "Album filesize"), staticTextAt(1, 2, 23, "k"),
-                              endOfElements()};
+    FormElement elements[] = {numberAt(0, 2, 17, &value, 5, shownDecimal, "Album filesize"),
+                              staticTextAt(1, 2, 23, "k"), endOfElements()};
     terminal.pressKey(keys::esc);
     const int exitKeys[] = {keys::esc, 0};
     kit::runDialog(-1, -1, elements, 0, exitKeys, nullptr, " T ", nullptr);

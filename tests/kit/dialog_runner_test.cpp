@@ -16,13 +16,8 @@
 namespace kestrova::testing {
 namespace {
 
-namespace keys = kit::keys;
 using platform::attributeAt;
 using platform::cellText;
-
-constexpr int altB = platform::keys::altLetter('B');
-constexpr int altC = platform::keys::altLetter('C');
-constexpr int altO = platform::keys::altLetter('O');
 
 struct HandlerCall {
     int focused;
@@ -45,6 +40,8 @@ int recordingHandler(FormElement*, int focused, int key)
     return call < verdicts.size() ? verdicts[call] : kit::letKeyAct;
 }
 
+constexpr kit::ExitHandler recording = kit::ExitHandler::calling<recordingHandler>();
+
 // A small dialog: name field, static text, a list, two buttons.
 class SmallDialog : public KitTest {
 protected:
@@ -55,21 +52,21 @@ protected:
         verdicts.clear();
     }
 
-    int run(int firstFocus = 0) { return kit::runDialog(-1, -1, elements, firstFocus, exitKeys, nullptr, " Test ", recordingHandler); }
+    int run(int firstFocus = 0) { return kit::runDialog(-1, -1, elements, firstFocus, exitKeys, nullptr, " Test ", recording); }
 
     char name[16] = "";
     kit::MarkItem items[3] = {{0, "ALPHA.GIF"}, {0, "BETA.GIF"}, {0, nullptr}};
-    kit::ButtonDef okDef{"Ok", 2, 0x70, 0x74, altO};
-    kit::ButtonDef cancelDef{"Cancel", 2, 0x70, 0x74, altC};
+    kit::ButtonDef okDef{"Ok", 2, 0x70, 0x74, keys::altO};
+    kit::ButtonDef cancelDef{"Cancel", 2, 0x70, 0x74, keys::altC};
     FormElement elements[6] = {
-        textEntryAt(0, 2, 10, name, 8, 0x800A, "Name"),
+        textEntryAt(0, 2, 10, name, 8, elementFlags::upperCase | elementFlags::fileNameCharacters, "Name"),
         staticTextAt(1, 2, 19, ".ALB"),
         markListAt(2, 4, 1, items),
         buttonAt(3, 2, 30, &okDef),
         buttonAt(4, 4, 30, &cancelDef),
         endOfElements(),
     };
-    const int exitKeys[4] = {keys::esc, altO, altC, 0};
+    const int exitKeys[4] = {keys::esc, keys::altO, keys::altC, 0};
 };
 
 TEST_F(SmallDialog, FocusCyclesOverFocusableElementsBothWays)
@@ -91,7 +88,7 @@ TEST_F(SmallDialog, DownAndEnterLeaveATextEntryButAMarkListKeepsDown)
 
 TEST_F(SmallDialog, ExitKeyIsReportedByItsIndex)
 {
-    terminal.pressKey(altC);
+    terminal.pressKey(keys::altC);
     EXPECT_EQ(run(), 2);
 }
 
@@ -100,7 +97,7 @@ TEST_F(SmallDialog, EnterOnAButtonGivesItsHotkey)
     terminal.pressKey(keys::enter);
     EXPECT_EQ(run(3), 1);
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], (HandlerCall{3, altO}));
+    EXPECT_EQ(calls[0], (HandlerCall{3, keys::altO}));
 }
 
 TEST_F(SmallDialog, RightAndLeftOnAButtonMoveTheFocusAsTabAndShiftTab)
@@ -136,7 +133,7 @@ TEST_P(ExitHandlerVerdicts, DecideWhatTheKeyDoes)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExitHandlerVerdicts,
     ::testing::Values(
-        VerdictCase{"dropKeepsTheDialogOpen", {keys::esc, altC}, {-3}, {{0, keys::esc}, {0, altC}}, 2},
+        VerdictCase{"dropKeepsTheDialogOpen", {keys::esc, keys::altC}, {-3}, {{0, keys::esc}, {0, keys::altC}}, 2},
         VerdictCase{"dropKeepsTheFocus", {keys::tab, keys::esc}, {-3}, {{0, keys::tab}, {0, keys::esc}}, 0},
         VerdictCase{"numberMovesTheFocusThere", {keys::esc, keys::esc}, {3}, {{0, keys::esc}, {3, keys::esc}}, 0},
         VerdictCase{"numberOfAStaticTextGoesOnToTheNextFocusable",
@@ -144,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {1},
                     {{0, keys::tab}, {2, keys::esc}},
                     0},
-        VerdictCase{"letKeyActMovesTheFocus", {keys::tab, altB, keys::esc}, {-1}, {{0, keys::tab}, {2, keys::esc}}, 0}),
+        VerdictCase{"letKeyActMovesTheFocus", {keys::tab, keys::altB, keys::esc}, {-1}, {{0, keys::tab}, {2, keys::esc}}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SmallDialog, KeyNoElementUsesBeepsAndChangesNothing)
@@ -239,8 +236,8 @@ TEST_F(KitTest, DialogCannotStartWithoutMemoryAndReadsNoKey)
     heap.refuseEverything();
     platform::ScopedHeap refusing(heap);
     FormElement elements[] = {staticTextAt(0, 2, 2, "Hello"), endOfElements()};
-    const int exitKeys[] = {keys::esc, altB, altC, 0};
-    EXPECT_EQ(kit::runDialog(-1, -1, elements, 0, exitKeys, nullptr, " T ", recordingHandler), 0);
+    const int exitKeys[] = {keys::esc, keys::altB, keys::altC, 0};
+    EXPECT_EQ(kit::runDialog(-1, -1, elements, 0, exitKeys, nullptr, " T ", recording), 0);
     EXPECT_EQ(terminal.inputsRead(), 0u);
 }
 
@@ -268,7 +265,7 @@ class DialogSizing : public KitTest, public ::testing::WithParamInterface<Sizing
 kit::MarkItem twelveItems[13] = {{0, "A"}, {0, "B"}, {0, "C"}, {0, "D"}, {0, "E"}, {0, "F"}, {0, "G"},
                                  {0, "H"}, {0, "I"}, {0, "J"}, {0, "K"}, {0, "L"}, {0, nullptr}};
 std::int32_t sizeValue = 1;
-const kit::ButtonDef okDefinition{" Ok ", 2, 0x70, 0x74, altO};
+const kit::ButtonDef okDefinition{" Ok ", 2, 0x70, 0x74, keys::altO};
 
 TEST_P(DialogSizing, WindowReachesThreeBeyondTheFarthestEnabledElementAndIsCentred)
 {
@@ -279,7 +276,7 @@ TEST_P(DialogSizing, WindowReachesThreeBeyondTheFarthestEnabledElementAndIsCentr
     verdicts.clear();
     terminal.pressKey(keys::esc);
     const int exitKeys[] = {keys::esc, 0};
-    kit::runDialog(-1, -1, elements.data(), 0, exitKeys, nullptr, " T ", recordingHandler);
+    kit::runDialog(-1, -1, elements.data(), 0, exitKeys, nullptr, " T ", recording);
     EXPECT_EQ(placeSeen, GetParam().place);
 }
 
@@ -290,11 +287,11 @@ INSTANTIATE_TEST_SUITE_P(
         SizingCase{"withoutHintLineOneRowShorter", {staticTextAt(0, 2, 2, "Hello")}, false, {10, 35, 5, 10}},
         SizingCase{"buttonShadowCounts", {buttonAt(0, 4, 9, &okDefinition)}, false, {8, 30, 8, 20}},
         SizingCase{"disabledRightmostTakesNoRoom",
-                   {staticTextAt(0, 2, 2, "Hello"), staticTextAt(1, 2, 60, "Far", 0x0400)},
+                   {staticTextAt(0, 2, 2, "Hello"), staticTextAt(1, 2, 60, "Far", elementFlags::disabled)},
                    true,
                    {9, 35, 6, 10}},
         SizingCase{"disabledLowestTakesNoRoom",
-                   {staticTextAt(0, 2, 2, "Hello"), staticTextAt(1, 20, 2, "Low", 0x0400)},
+                   {staticTextAt(0, 2, 2, "Hello"), staticTextAt(1, 20, 2, "Low", elementFlags::disabled)},
                    true,
                    {9, 35, 6, 10}},
         SizingCase{"displayOnlyCounts", {numberAt(0, 5, 17, &sizeValue, 5)}, true, {8, 27, 9, 26}},
@@ -305,21 +302,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A key hook that changes the number on screen while the dialog runs.
-std::int32_t shownNumber = 1;
-FormElement* hookedElements = nullptr;
-
-int raiseNumberHook(int)
-{
-    shownNumber = 4711;
-    kit::redrawElement(hookedElements, 0);
-    return 1;
-}
+struct NumberRaiser {
+    int raise(int)
+    {
+        shown = 4711;
+        kit::redrawElement(elements, 0);
+        return 1;
+    }
+    FormElement* elements = nullptr;
+    std::int32_t shown = 1;
+};
 
 TEST_F(KitTest, KeyHookRedrawsAnElementFromItsData)
 {
-    FormElement elements[] = {numberAt(0, 2, 17, &shownNumber, 5, 0x4001, "Size"), endOfElements()};
-    hookedElements = elements;
-    ASSERT_TRUE(kit::setKeyHook(255, raiseNumberHook));
+    NumberRaiser raiser;
+    FormElement elements[] = {numberAt(0, 2, 17, &raiser.shown, 5, shownDecimal, "Size"), endOfElements()};
+    raiser.elements = elements;
+    ASSERT_TRUE(kit::setKeyHook(255, kit::KeyHook::calling<&NumberRaiser::raise>(raiser)));
     ASSERT_TRUE(kit::queueKey(255));
     terminal.pressKey(keys::esc);
     const int exitKeys[] = {keys::esc, 0};

@@ -8,6 +8,10 @@ namespace kestrova::testing {
 
 using kit::ElementKind;
 using kit::FormElement;
+namespace elementFlags = kit::elementFlags;
+
+// A number display as the dialogs use it: shown only, in decimal.
+inline constexpr std::uint16_t shownDecimal = elementFlags::displayOnly | elementFlags::decimalNumber;
 
 inline FormElement textEntryAt(std::int16_t number, std::int16_t row, std::int16_t column, char* buffer,
                                std::int16_t width, std::uint16_t flags = 0, const char* label = nullptr)
@@ -28,7 +32,7 @@ inline FormElement buttonAt(std::int16_t number, std::int16_t row, std::int16_t 
 }
 
 inline FormElement numberAt(std::int16_t number, std::int16_t row, std::int16_t column, std::int32_t* value,
-                            std::int16_t width, std::uint16_t flags = 0x4001, const char* label = nullptr)
+                            std::int16_t width, std::uint16_t flags = shownDecimal, const char* label = nullptr)
 {
     return {number, row, column, label, ElementKind::numberDisplay, flags, width, value};
 }

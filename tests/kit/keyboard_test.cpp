@@ -8,8 +8,6 @@
 namespace kestrova::testing {
 namespace {
 
-namespace keys = kit::keys;
-
 std::vector<int> hookSaw;
 std::vector<int> hookReadInside;
 
@@ -34,6 +32,21 @@ int readingHook(int key)
 }
 
 int shoutingTranslation(int key) { return key >= 'a' && key <= 'z' ? key - 32 : key; }
+
+constexpr kit::KeyHook consuming = kit::KeyHook::calling<consumingHook>();
+constexpr kit::KeyHook passing = kit::KeyHook::calling<passingHook>();
+constexpr kit::KeyHook reading = kit::KeyHook::calling<readingHook>();
+constexpr kit::KeyTranslation shouting = kit::KeyTranslation::calling<shoutingTranslation>();
+
+// Keys a hook bound to it took.
+struct KeyRecorder {
+    int take(int key)
+    {
+        taken.push_back(key);
+        return 1;
+    }
+    std::vector<int> taken;
+};
 
 class KeyReading : public KitTest {
 protected:
@@ -72,7 +85,7 @@ TEST_F(KeyReading, QueueHoldsSixteenKeysAndAnErrorBeepEmptiesIt)
 
 TEST_F(KeyReading, HookThatConsumesLetsTheNextKeyThrough)
 {
-    ASSERT_TRUE(kit::setKeyHook(' ', consumingHook));
+    ASSERT_TRUE(kit::setKeyHook(' ', consuming));
     terminal.pressKeys({' ', 'a'});
     EXPECT_EQ(kit::readKey(), 'a');
     EXPECT_EQ(hookSaw, (std::vector<int>{' '}));
@@ -80,7 +93,7 @@ TEST_F(KeyReading, HookThatConsumesLetsTheNextKeyThrough)
 
 TEST_F(KeyReading, HookThatPassesHandsTheKeyOn)
 {
-    ASSERT_TRUE(kit::setKeyHook(' ', passingHook));
+    ASSERT_TRUE(kit::setKeyHook(' ', passing));
     terminal.pressKey(' ');
     EXPECT_EQ(kit::readKey(), ' ');
     EXPECT_EQ(hookSaw, (std::vector<int>{' '}));
@@ -88,17 +101,33 @@ TEST_F(KeyReading, HookThatPassesHandsTheKeyOn)
 
 TEST_F(KeyReading, HookIsDetachedWhileItRuns)
 {
-    ASSERT_TRUE(kit::setKeyHook('x', readingHook));
+    ASSERT_TRUE(kit::setKeyHook('x', reading));
     terminal.pressKeys({'x', 'x', 'y'});
     EXPECT_EQ(kit::readKey(), 'y');
     EXPECT_EQ(hookSaw, (std::vector<int>{'x'}));
     EXPECT_EQ(hookReadInside, (std::vector<int>{'x'}));
-    EXPECT_EQ(kit::keyHookFor('x'), readingHook);
+    EXPECT_EQ(kit::keyHookFor('x'), reading);
+}
+
+// One member routine on two objects: each hook works on the object it was
+// bound to, and the two are told apart.
+TEST_F(KeyReading, HookWorksOnTheObjectItIsBoundTo)
+{
+    KeyRecorder spaces;
+    KeyRecorder exes;
+    ASSERT_TRUE(kit::setKeyHook(' ', kit::KeyHook::calling<&KeyRecorder::take>(spaces)));
+    ASSERT_TRUE(kit::setKeyHook('x', kit::KeyHook::calling<&KeyRecorder::take>(exes)));
+    terminal.pressKeys({' ', 'x', ' ', 'q'});
+    EXPECT_EQ(kit::readKey(), 'q');
+    EXPECT_EQ(spaces.taken, (std::vector<int>{' ', ' '}));
+    EXPECT_EQ(exes.taken, (std::vector<int>{'x'}));
+    EXPECT_NE(kit::keyHookFor(' '), kit::keyHookFor('x'));
+    EXPECT_EQ(kit::keyHookFor(' '), kit::KeyHook::calling<&KeyRecorder::take>(spaces));
 }
 
 TEST_F(KeyReading, NullRoutineRemovesTheHook)
 {
-    ASSERT_TRUE(kit::setKeyHook(' ', consumingHook));
+    ASSERT_TRUE(kit::setKeyHook(' ', consuming));
     ASSERT_TRUE(kit::setKeyHook(' ', nullptr));
     EXPECT_EQ(kit::keyHookFor(' '), nullptr);
     terminal.pressKey(' ');
@@ -107,22 +136,22 @@ TEST_F(KeyReading, NullRoutineRemovesTheHook)
 
 TEST_F(KeyReading, SavedHooksAreGoneUntilRestored)
 {
-    ASSERT_TRUE(kit::setKeyHook(' ', consumingHook));
-    ASSERT_TRUE(kit::setKeyHook(255, passingHook));
+    ASSERT_TRUE(kit::setKeyHook(' ', consuming));
+    ASSERT_TRUE(kit::setKeyHook(255, passing));
     const kit::KeyHookList saved = kit::saveAndClearKeyHooks();
     EXPECT_EQ(kit::keyHookFor(' '), nullptr);
     terminal.pressKey(' ');
     EXPECT_EQ(kit::readKey(), ' ');
     kit::restoreKeyHooks(saved);
-    EXPECT_EQ(kit::keyHookFor(' '), consumingHook);
-    EXPECT_EQ(kit::keyHookFor(255), passingHook);
+    EXPECT_EQ(kit::keyHookFor(' '), consuming);
+    EXPECT_EQ(kit::keyHookFor(255), passing);
     EXPECT_TRUE(hookSaw.empty());
 }
 
 TEST_F(KeyReading, TranslationComesFirstAndHooksSeeTheTranslatedKey)
 {
-    kit::setKeyTranslation(shoutingTranslation);
-    ASSERT_TRUE(kit::setKeyHook('A', consumingHook));
+    kit::setKeyTranslation(shouting);
+    ASSERT_TRUE(kit::setKeyHook('A', consuming));
     terminal.pressKeys({'a', 'b'});
     EXPECT_EQ(kit::readKey(), 'B');
     EXPECT_EQ(hookSaw, (std::vector<int>{'A'}));
@@ -133,9 +162,9 @@ TEST_F(KeyReading, TranslationComesFirstAndHooksSeeTheTranslatedKey)
 TEST_F(KeyReading, HookTableHasRoomForThirtyTwoKeys)
 {
     for (int key = 0; key < 32; ++key)
-        ASSERT_TRUE(kit::setKeyHook(1000 + key, consumingHook));
-    EXPECT_FALSE(kit::setKeyHook(2000, consumingHook));
-    EXPECT_TRUE(kit::setKeyHook(1000, passingHook));  // replacing takes no room
+        ASSERT_TRUE(kit::setKeyHook(1000 + key, consuming));
+    EXPECT_FALSE(kit::setKeyHook(2000, consuming));
+    EXPECT_TRUE(kit::setKeyHook(1000, passing));  // replacing takes no room
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 namespace kestrova::testing {
 namespace {
 
-namespace keys = kit::keys;
 using platform::attributeAt;
 using platform::cellText;
 

@@ -13,10 +13,6 @@
 namespace kestrova::testing {
 namespace {
 
-namespace keys = kit::keys;
-
-constexpr int altO = platform::keys::altLetter('O');
-
 std::vector<int> keysSeen;
 std::vector<int> focusSeen;
 
@@ -26,6 +22,8 @@ int recordingHandler(FormElement*, int focused, int key)
     focusSeen.push_back(focused);
     return kit::letKeyAct;
 }
+
+constexpr kit::ExitHandler recording = kit::ExitHandler::calling<recordingHandler>();
 
 // Name field at row 2, a list at rows 4 to 6, a button at row 2, a static
 // text at row 8; the window is 12 rows by 39 columns from row 6, column 20.
@@ -38,16 +36,16 @@ protected:
         focusSeen.clear();
     }
 
-    int run() { return kit::runDialog(-1, -1, elements, 0, exitKeys, nullptr, " T ", recordingHandler); }
+    int run() { return kit::runDialog(-1, -1, elements, 0, exitKeys, nullptr, " T ", recording); }
 
     static constexpr int top = 6;
     static constexpr int left = 20;
     char name[16] = "ABCDEF";
     kit::MarkItem items[4] = {{0, "ONE.GIF"}, {1, "TWO.GIF"}, {0, "THREE.GIF"}, {0, nullptr}};
-    kit::ButtonDef ok{"Ok", 2, 0x70, 0x74, altO};
+    kit::ButtonDef ok{"Ok", 2, 0x70, 0x74, keys::altO};
     FormElement elements[5] = {textEntryAt(0, 2, 10, name, 8), markListAt(1, 4, 1, items), buttonAt(2, 2, 30, &ok),
                                staticTextAt(3, 8, 2, "Static"), endOfElements()};
-    const int exitKeys[3] = {keys::esc, altO, 0};
+    const int exitKeys[3] = {keys::esc, keys::altO, 0};
 };
 
 TEST_F(ClickedDialog, ClickOnAListItemFocusesTheListAndMovesItsCursorWithoutMarking)
@@ -66,7 +64,7 @@ TEST_F(ClickedDialog, ClickOnAButtonActsAsTheButton)
 {
     terminal.click(top + 2, left + 33);
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(keysSeen, (std::vector<int>{keys::mouseClick, altO}));
+    EXPECT_EQ(keysSeen, (std::vector<int>{keys::mouseClick, keys::altO}));
     EXPECT_EQ(focusSeen, (std::vector<int>{0, 2}));
 }
 

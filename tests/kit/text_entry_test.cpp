@@ -12,7 +12,6 @@
 namespace kestrova::testing {
 namespace {
 
-namespace keys = kit::keys;
 using platform::attributeAt;
 using platform::cellText;
 
@@ -47,7 +46,7 @@ TEST_P(TextEntryKeys, EditTheBufferInPlace)
     EXPECT_EQ(terminal.tones().size(), given.beeps);
 }
 
-constexpr std::uint16_t fileName = 0x800A;
+constexpr std::uint16_t fileName = elementFlags::upperCase | elementFlags::fileNameCharacters;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextEntryKeys,
@@ -56,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"startsAtTheStartInOverwriteMode", "HELLO", 0, 8, {'J'}, "JELLO", 1, 0},
         EntryCase{"insertModeShiftsTheRest", "HELLO", 0, 8, {keys::insert, 'J'}, "JHELLO", 1, 0},
         EntryCase{"insertTogglesBack", "HELLO", 0, 8, {keys::insert, keys::insert, 'J'}, "JELLO", 1, 0},
-        EntryCase{"upperCaseFlagConvertsAsTyped", "", 0x8000, 8, {'a', 'B', 'c'}, "ABC", 1, 0},
+        EntryCase{"upperCaseFlagConvertsAsTyped", "", elementFlags::upperCase, 8, {'a', 'B', 'c'}, "ABC", 1, 0},
         EntryCase{"fileNameCharactersOnly",
                   "",
                   fileName,
@@ -106,8 +105,9 @@ TEST_F(KitTest, FocusedTextEntryShowsInTheFocusColourWithTheCursorOnIt)
 TEST_F(KitTest, DisplayOnlyTextEntryIsDrawnButNeverFocused)
 {
     char message[] = "Shown only";
-    const kit::ButtonDef ok{"Ok", 2, 0x70, 0x74, keys::altLetter('O')};
-    FormElement elements[] = {textEntryAt(0, 2, 2, message, 12, 0x4000), buttonAt(1, 4, 2, &ok), endOfElements()};
+    const kit::ButtonDef ok{"Ok", 2, 0x70, 0x74, keys::altO};
+    FormElement elements[] = {textEntryAt(0, 2, 2, message, 12, elementFlags::displayOnly), buttonAt(1, 4, 2, &ok),
+                              endOfElements()};
     terminal.pressKeys({'x', keys::tab, keys::esc});
     const int exitKeys[] = {keys::esc, 0};
     kit::runDialog(-1, -1, elements, 0, exitKeys, nullptr, " T ", nullptr);

@@ -17,7 +17,7 @@
 namespace kestrova::platform::ncurses {
 namespace {
 
-namespace k = platform::keys;
+namespace k = kestrova::keys;
 
 struct Decoded {
     std::vector<int> keys;

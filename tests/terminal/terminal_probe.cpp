@@ -120,7 +120,7 @@ int main(int argumentCount, char** arguments)
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     for (int count = 1;; ++count) {
         const InputEvent event = terminal->readInput();
-        if (event.kind == InputKind::key && event.key == kestrova::platform::keys::altLetter('X'))
+        if (event.kind == InputKind::key && event.key == kestrova::keys::altLetter('X'))
             break;
         showEvent(frame, count, event);
         terminal->present(frame);

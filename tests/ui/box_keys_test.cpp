@@ -11,8 +11,6 @@
 namespace kestrova::testing {
 namespace {
 
-namespace keys = ui::keys;
-
 TEST(BoxRecords, ExitKeyListsAndButtons)
 {
     EXPECT_EQ(std::vector<int>(std::begin(ui::errorBoxExitKeys), std::end(ui::errorBoxExitKeys)),
@@ -39,7 +37,7 @@ TEST(BoxRecords, ElementListsFollowTheTextWidth)
     char message[] = "An ALBUM filename must be specified before a BUILDING!";
     const auto error = ui::errorBoxElements(message);
     EXPECT_EQ(error[0].width, 58);
-    EXPECT_EQ(error[0].flags, 0x4000);
+    EXPECT_EQ(error[0].flags, ui::elementFlags::displayOnly);
     EXPECT_EQ(error[1].column, 26);
     EXPECT_EQ(error[1].row, 4);
     EXPECT_EQ(error[2].number, -1);

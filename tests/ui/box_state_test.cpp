@@ -15,10 +15,10 @@
 namespace kestrova::testing {
 namespace {
 
-namespace keys = ui::keys;
-
 int swallowingHook(int) { return 1; }
 int identityTranslation(int key) { return key; }
+constexpr kit::KeyHook swallowing = kit::KeyHook::calling<swallowingHook>();
+constexpr kit::KeyTranslation identity = kit::KeyTranslation::calling<identityTranslation>();
 
 // The state a dialog that opens a box has: its own window active above
 // another one, edits counted, a key hook, an extra option.
@@ -31,7 +31,7 @@ protected:
         kit::openWindow({4, 4, 5, 20}, {0x17, 0x1F, 0x70, 0x17}, kit::FrameStyle::twin);
         ASSERT_TRUE(kit::activateWindow(outer));
         kit::setChangedFlag(3);
-        ASSERT_TRUE(kit::setKeyHook('x', swallowingHook));
+        ASSERT_TRUE(kit::setKeyHook('x', swallowing));
         kit::setOptions(kit::option::pointerToDialog | 0x0001);
     }
 
@@ -39,7 +39,7 @@ protected:
     {
         EXPECT_EQ(kit::changedFlag(), 3);
         EXPECT_EQ(kit::activeWindow(), outer);
-        EXPECT_EQ(kit::keyHookFor('x'), swallowingHook);
+        EXPECT_EQ(kit::keyHookFor('x'), swallowing);
         EXPECT_EQ(kit::options(), kit::option::pointerToDialog | 0x0001);
     }
 
@@ -66,7 +66,7 @@ TEST_F(StateAroundABox, QuestionBoxKeepsTheOpenersStateAndRemovesItsTranslation)
 
 TEST_F(StateAroundABox, QuestionBoxLeavesNoTranslationEvenWhenOneWasInstalled)
 {
-    kit::setKeyTranslation(identityTranslation);
+    kit::setKeyTranslation(identity);
     terminal.pressKey(keys::esc);
     ui::askYesNo(0, "Really?", " Q ");
     EXPECT_EQ(kit::keyTranslation(), nullptr);
@@ -74,10 +74,10 @@ TEST_F(StateAroundABox, QuestionBoxLeavesNoTranslationEvenWhenOneWasInstalled)
 
 TEST_F(StateAroundABox, ErrorBoxLeavesAnInstalledTranslationAlone)
 {
-    kit::setKeyTranslation(identityTranslation);
+    kit::setKeyTranslation(identity);
     terminal.pressKey(keys::esc);
     ui::showErrorBox("Something failed");
-    EXPECT_EQ(kit::keyTranslation(), identityTranslation);
+    EXPECT_EQ(kit::keyTranslation(), identity);
     kit::setKeyTranslation(nullptr);
 }
 

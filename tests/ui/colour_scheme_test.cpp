@@ -83,7 +83,7 @@ TEST_F(UiTest, ProgressWindowsTurnFromGreyToCyanAfterTheFirstBox)
     EXPECT_EQ(platform::attributeAt(terminal.lastFrame(), 11, 24), 0x07);
     kit::closeMessageWindow(progress);
 
-    terminal.pressKey(ui::keys::esc);
+    terminal.pressKey(keys::esc);
     ui::showErrorBox("Unable to extract photo '%s'! Aborting.", "A.GIF");
 
     progress = kit::openMessageWindow(-1, -1, kit::messageWindowColours().text, "Extracting photo '%s'...", "B.GIF");
@@ -94,14 +94,14 @@ TEST_F(UiTest, ProgressWindowsTurnFromGreyToCyanAfterTheFirstBox)
 
 TEST_F(UiTest, QuestionBoxAlsoTurnsProgressWindowsCyan)
 {
-    terminal.pressKey(ui::keys::esc);
+    terminal.pressKey(keys::esc);
     ui::askYesNo(1, "Abandon changes made?", " Warning ");
     EXPECT_EQ(kit::messageWindowColours().text, 0x30);
 }
 
 TEST_F(UiTest, SetUpAgainBringsTheStartColoursBack)
 {
-    terminal.pressKey(ui::keys::esc);
+    terminal.pressKey(keys::esc);
     ui::showErrorBox("No photos to extract!");
     ui::setupScreen(25);
     EXPECT_EQ(kit::messageWindowColours(), startColours);

@@ -11,8 +11,6 @@
 namespace kestrova::testing {
 namespace {
 
-namespace keys = ui::keys;
-
 struct Golden {
     int top;
     int left;
