@@ -83,12 +83,19 @@ std::int64_t BuilderDialog::albumBytes() const
     return total;
 }
 
+// In kilobytes while they fit the five columns, then in megabytes: an
+// album's 2 GiB stay readable. Both rounded up.
 void BuilderDialog::showAlbumSize()
 {
+    constexpr std::int64_t mostKilobytesShown = 99999;
     const std::int64_t total = albumBytes();
+    const std::int64_t kilobytes = (total + 1023) / 1024;
+    const bool inMegabytes = kilobytes > mostKilobytesShown;
     kit::saveCursor();
-    albumSizeK_ = static_cast<std::int32_t>((total + 1023) / 1024);
+    albumSizeK_ = static_cast<std::int32_t>(inMegabytes ? (total + (1 << 20) - 1) >> 20 : kilobytes);
+    form_[unitText].label = inMegabytes ? "M" : "k";
     kit::redrawElement(form_.data(), albumSizeDisplay);
+    kit::redrawElement(form_.data(), unitText);
     kit::restoreCursor();
 }
 

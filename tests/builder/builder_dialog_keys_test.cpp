@@ -23,6 +23,7 @@ struct SizeCase {
     std::vector<std::int32_t> sizes;
     std::vector<int> keys;  // Esc follows; the display is read as Esc is
     std::string shown;
+    std::string unit = "k";
 };
 
 void PrintTo(const SizeCase& given, std::ostream* out) { *out << given.name; }
@@ -38,6 +39,7 @@ TEST_P(SizeDisplay, FollowsSpaceAtOnce)
     EXPECT_EQ(dialog.run(), keys::esc);
     const std::size_t esc = given.keys.size();
     EXPECT_EQ(dialog.viewAtInput(esc).albumSize(dialog.sizeRow()), given.shown);
+    EXPECT_EQ(dialog.viewAtInput(esc).albumSizeUnit(dialog.sizeRow()), given.unit);
     EXPECT_EQ(std::to_string(dialog.builderDialog().albumSizeK()), given.shown);
 }
 
@@ -52,7 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
                                {1, 1, 1, 1, 100000}, {keys::tab, keys::down, keys::space}, "98"},
                       SizeCase{"spaceTwiceTakesItBack", {4096}, {keys::tab, keys::space, keys::space}, "1"},
                       SizeCase{"allOfFortyEight", std::vector<std::int32_t>(48, 2048),
-                               {keys::tab, keys::space, keys::tab, keys::space}, "5"}),
+                               {keys::tab, keys::space, keys::tab, keys::space}, "5"},
+                      // Past five digits of kilobytes, megabytes rounded up.
+                      SizeCase{"theMostKilobytesShown", {102398848}, {keys::tab, keys::space}, "99999"},
+                      SizeCase{"oneByteMoreIsInMegabytes", {102398849}, {keys::tab, keys::space}, "98", "M"},
+                      SizeCase{"twoPhotosOf400MB", {400000000, 400000000},
+                               {keys::tab, keys::space, keys::tab, keys::space}, "763", "M"},
+                      SizeCase{"backToKilobytesWhenUnmarked", {400000000, 5}, {keys::tab, keys::space, keys::space},
+                               "1"},
+                      SizeCase{"aPhotoNear2GiB", {2147483647}, {keys::tab, keys::space}, "2048", "M"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AlbumSize, WithFortyEightPhotosEveryMarkCounts)

@@ -63,6 +63,8 @@ std::string DialogView::albumSize(int sizeRow) const
     return digits;
 }
 
+std::string DialogView::albumSizeUnit(int sizeRow) const { return text(sizeRow, 23, 1); }
+
 std::string DialogView::focus() const
 {
     if (!frame_.cursor.visible || !shown())

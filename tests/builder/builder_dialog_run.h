@@ -32,6 +32,8 @@ public:
     std::string text(int row, int column, int count) const;
     // The album size display's number as shown, spaces dropped.
     std::string albumSize(int sizeRow) const;
+    // The unit after the size: k, or M past 99,999 k.
+    std::string albumSizeUnit(int sizeRow) const;
     // Which element the text cursor stands on: "name", "build", "cancel",
     // "c1:0" (photo column 1, its first photo) ... or "?" elsewhere.
     std::string focus() const;
