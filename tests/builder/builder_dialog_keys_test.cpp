@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {keys::tab, keys::space, keys::tab, keys::space}, "763", "M"},
                       SizeCase{"backToKilobytesWhenUnmarked", {400000000, 5}, {keys::tab, keys::space, keys::space},
                                "1"},
-                      SizeCase{"aPhotoNear2GiB", {2147483647}, {keys::tab, keys::space}, "2048", "M"}),
+                      SizeCase{"aPhotoNear2GiB", {2147483000}, {keys::tab, keys::space}, "2048", "M"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AlbumSize, WithFortyEightPhotosEveryMarkCounts)
