@@ -33,9 +33,13 @@ bool isKitKey(int key)
     static constexpr int named[] = {keys::backspace, keys::tab,    keys::enter, keys::esc,      keys::shiftTab,
                                     keys::home,      keys::up,     keys::left,  keys::right,    keys::end,
                                     keys::down,      keys::insert, keys::del,   keys::ctrlLeft, keys::ctrlRight,
-                                    keys::ctrlEnd};
-    if (key >= 32 && key < 127)
+                                    keys::ctrlEnd,   keys::pageUp, keys::pageDown, keys::unassigned};
+    if (key > 0 && key < 127)
         return true;
+    for (int number = 1; number <= 12; ++number) {
+        if (key == keys::functionKey(number))
+            return true;
+    }
     if (std::ranges::find(named, key) != std::end(named))
         return true;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {

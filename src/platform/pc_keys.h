@@ -21,6 +21,28 @@ inline constexpr int del = -83;
 inline constexpr int ctrlLeft = -115;
 inline constexpr int ctrlRight = -116;
 inline constexpr int ctrlEnd = -117;
+inline constexpr int pageUp = -73;
+inline constexpr int pageDown = -81;
+
+// F1 to F12 (F1 is -59, F11 -133, F12 -134); 0 for any other number.
+constexpr int functionKey(int number)
+{
+    if (number >= 1 && number <= 10)
+        return -(58 + number);
+    return number == 11 ? -133 : number == 12 ? -134 : 0;
+}
+
+// Ctrl with a letter: the control character itself (Ctrl+A is 1).
+constexpr int ctrlLetter(char letter)
+{
+    const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 32) : letter;
+    return upper >= 'A' && upper <= 'Z' ? upper - 'A' + 1 : 0;
+}
+
+// A key the terminal reports that has no code of its own on the PC keyboard
+// (Shift with an arrow, F13, a letter outside ASCII): no element takes it,
+// so it sounds the error beep like any other key an element does not use.
+inline constexpr int unassigned = -255;
 
 // Alt with a letter: the letter key's scan code, negated (Alt+B is -48).
 constexpr int altLetter(char letter)

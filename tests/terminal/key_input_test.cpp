@@ -9,6 +9,7 @@
 
 #include "platform/ncurses/character_locale.h"
 #include "platform/ncurses/curses_screen.h"
+#include "platform/ncurses/key_decoder.h"
 #include "platform/ncurses/key_reader.h"
 #include "platform/ncurses/ncurses_terminal.h"
 #include "platform/pc_keys.h"
@@ -82,8 +83,30 @@ const KeyCase keyCases[] = {
     {"Home and End, rxvt", "\033[7~\033[8~", {k::home, k::end}},
     {"Insert and Delete", "\033[2~\033[3~", {k::insert, k::del}},
     {"Ctrl+Left, Ctrl+Right, Ctrl+End", "\033[1;5D\033[1;5C\033[1;5F", {k::ctrlLeft, k::ctrlRight, k::ctrlEnd}},
-    {"keys without a PC code are dropped: F6, Ctrl+A", "x\033[17~\001y", {'x', 'y'}},
+    {"Page Up and Page Down", "\033[5~\033[6~", {k::pageUp, k::pageDown}},
+    {"F1 to F4, xterm and rxvt", "\033OP\033OQ\033OR\033OS\033[11~\033[14~",
+     {k::functionKey(1), k::functionKey(2), k::functionKey(3), k::functionKey(4), k::functionKey(1),
+      k::functionKey(4)}},
+    {"F5 to F12", "\033[15~\033[17~\033[18~\033[19~\033[20~\033[21~\033[23~\033[24~",
+     {k::functionKey(5), k::functionKey(6), k::functionKey(7), k::functionKey(8), k::functionKey(9),
+      k::functionKey(10), k::functionKey(11), k::functionKey(12)}},
+    {"Ctrl+letters as the PC gives them", "x\001\006\027y", {'x', k::ctrlLetter('A'), k::ctrlLetter('F'), 23, 'y'}},
+    {"a letter outside ASCII has no PC code", "\305\276", {k::unassigned}},
 };
+
+// A key the terminal knows and the PC keyboard has no code for is reported,
+// so that it can be refused aloud rather than lost.
+TEST(KeyDecoder, AKeyWithNoPcCodeIsReportedAsUnassigned)
+{
+    KeyDecoder decoder(std::map<int, int>{{1000, k::up}});
+    decoder.functionKey(1001);
+    decoder.functionKey(1000);
+    decoder.character(0);
+    std::vector<int> keys;
+    while (const std::optional<InputEvent> event = decoder.next())
+        keys.push_back(event->key);
+    EXPECT_EQ(keys, (std::vector<int>{k::unassigned, k::up, k::unassigned}));
+}
 
 class KeyDecoding : public ::testing::TestWithParam<const char*> {};
 

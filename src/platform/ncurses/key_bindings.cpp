@@ -32,6 +32,20 @@ const KeyBinding keyBindings[] = {
     {keys::ctrlEnd, "kEND5", {"\033[1;5F"}},
     {keys::backspace, "kbs", {}},
     {keys::enter, "kent", {"\033OM"}},
+    {keys::pageUp, "kpp", {"\033[5~"}},
+    {keys::pageDown, "knp", {"\033[6~"}},
+    {keys::functionKey(1), "kf1", {"\033OP", "\033[11~"}},
+    {keys::functionKey(2), "kf2", {"\033OQ", "\033[12~"}},
+    {keys::functionKey(3), "kf3", {"\033OR", "\033[13~"}},
+    {keys::functionKey(4), "kf4", {"\033OS", "\033[14~"}},
+    {keys::functionKey(5), "kf5", {"\033[15~"}},
+    {keys::functionKey(6), "kf6", {"\033[17~"}},
+    {keys::functionKey(7), "kf7", {"\033[18~"}},
+    {keys::functionKey(8), "kf8", {"\033[19~"}},
+    {keys::functionKey(9), "kf9", {"\033[20~"}},
+    {keys::functionKey(10), "kf10", {"\033[21~"}},
+    {keys::functionKey(11), "kf11", {"\033[23~"}},
+    {keys::functionKey(12), "kf12", {"\033[24~"}},
 };
 
 bool codeInUse(int code)

@@ -21,7 +21,7 @@ std::optional<char32_t> metaLetter(char32_t c)
     return std::nullopt;
 }
 
-std::optional<int> plainKey(char32_t c)
+int plainKey(char32_t c)
 {
     switch (c) {
     case 8:
@@ -37,7 +37,11 @@ std::optional<int> plainKey(char32_t c)
     }
     if (c >= 32 && c < 127)
         return static_cast<int>(c);
-    return std::nullopt;
+    // Ctrl with a letter (and the few other control characters): as the PC
+    // keyboard gives them. None of them is bound, so each is refused aloud.
+    if (c > 0 && c < 32)
+        return static_cast<int>(c);
+    return keys::unassigned;
 }
 
 }  // namespace
@@ -56,16 +60,16 @@ void KeyDecoder::character(char32_t character)
         escHeld_ = true;
     } else if (auto letter = metaLetter(character)) {
         emitKey(keys::altLetter(static_cast<char>(*letter)));
-    } else if (auto key = plainKey(character)) {
-        emitKey(*key);
+    } else {
+        emitKey(plainKey(character));
     }
 }
 
 void KeyDecoder::functionKey(int code)
 {
     releaseEsc();
-    if (auto found = functionKeys_.find(code); found != functionKeys_.end())
-        emitKey(found->second);
+    const auto found = functionKeys_.find(code);
+    emitKey(found != functionKeys_.end() ? found->second : keys::unassigned);
 }
 
 void KeyDecoder::click(int row, int column)

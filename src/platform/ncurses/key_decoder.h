@@ -1,8 +1,9 @@
 #pragma once
 // Turns what ncurses reads into the kit's input: PC key codes and clicks.
 // ncurses hands Alt+letter over as Esc followed at once by the letter; the
-// decoder holds an Esc back until it knows whether a letter follows. Anything
-// it has no PC code for is dropped.
+// decoder holds an Esc back until it knows whether a letter follows. A key it
+// has no PC code for comes out as keys::unassigned, so that it is refused
+// aloud rather than lost.
 #include <deque>
 #include <map>
 #include <optional>
