@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ascii_text.h"
+
 namespace kestrova::album {
 namespace {
 
@@ -43,8 +45,6 @@ void getBytes(const RecordBytes& bytes, std::size_t offset, std::array<std::uint
 {
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), N, field.begin());
 }
-
-char upperAscii(std::uint8_t c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); }
 
 }  // namespace
 
@@ -125,7 +125,7 @@ AlbumHeader newAlbumHeader(std::int32_t createdTime)
 bool hasAlbumMagic(const RecordBytes& header)
 {
     for (std::size_t i = 0; i < albumMagic.size(); ++i) {
-        if (upperAscii(header[i]) != albumMagic[i])
+        if (platform::upperAscii(header[i]) != albumMagic[i])
             return false;
     }
     return header[albumMagic.size()] == 0;

@@ -4,6 +4,7 @@
 
 #include "album/album_format.h"
 #include "kit/directory_listing.h"
+#include "platform/ascii_text.h"
 #include "platform/file_services.h"
 
 namespace kestrova::builder {
@@ -18,12 +19,6 @@ namespace {
 constexpr int listingMask = 255;
 // Files only: a subdirectory is not found, so its size is 0.
 constexpr int measuringMask = 39;
-
-unsigned char foldCase(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 32) : byte;
-}
 
 // The text cut to width characters and padded on the left with spaces.
 std::string fitted(const std::string& text, std::size_t width)
@@ -41,8 +36,8 @@ int compareFolded(const std::string& a, const std::string& b)
 {
     const std::size_t length = std::max(a.size(), b.size());
     for (std::size_t i = 0; i < length; ++i) {
-        const int left = i < a.size() ? foldCase(a[i]) : 0;
-        const int right = i < b.size() ? foldCase(b[i]) : 0;
+        const int left = i < a.size() ? platform::upperAscii(static_cast<unsigned char>(a[i])) : 0;
+        const int right = i < b.size() ? platform::upperAscii(static_cast<unsigned char>(b[i])) : 0;
         if (left != right)
             return left - right;
     }
