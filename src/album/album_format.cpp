@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/ascii_text.h"
+#include "platform/path_parts.h"
 
 namespace kestrova::album {
 namespace {
@@ -131,25 +132,9 @@ bool hasAlbumMagic(const RecordBytes& header)
     return header[albumMagic.size()] == 0;
 }
 
-std::string joinPath(std::string_view directory, std::string_view name, char separator)
-{
-    std::string output(directory);
-    if (directory.empty())
-        return std::string(name);
-    if (directory.back() == separator) {
-        output += name;
-        return output;
-    }
-    if (name.empty())
-        return output;
-    output += separator;
-    output += name;
-    return output;
-}
-
 bool isPlainFileName(std::string_view name)
 {
-    if (name.empty() || name == "." || name == "..")
+    if (platform::namesFolderItself(name))
         return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);

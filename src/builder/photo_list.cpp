@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "album/album_format.h"
-#include "kit/directory_listing.h"
 #include "platform/ascii_text.h"
+#include "platform/file_search.h"
 #include "platform/file_services.h"
 
 namespace kestrova::builder {
@@ -53,7 +53,7 @@ std::vector<std::string> listPhotos()
     const std::optional<std::string> directory = platform::fileServices().currentDirectory();
     if (!directory)
         return {};
-    std::vector<std::string> list = kit::listDirectory(*directory, "*.GIF", listingMask);
+    std::vector<std::string> list = platform::listDirectory(*directory, "*.GIF", listingMask);
     if (list.size() > maxPhotos)
         list.resize(maxPhotos);
     std::stable_sort(list.begin(), list.end(),
@@ -71,7 +71,7 @@ void measurePhotos(const std::vector<std::string>& list)
 {
     photoSizes.fill(0);
     for (std::size_t k = 0; k < list.size() && k < maxPhotos; ++k) {
-        const std::optional<kit::FoundFile> found = kit::findFirstFile(list[k], measuringMask);
+        const std::optional<platform::FoundFile> found = platform::findFirstFile(list[k], measuringMask);
         photoSizes[k] = found ? static_cast<std::int32_t>(std::min<std::int64_t>(found->size, INT32_MAX)) : 0;
     }
 }

@@ -44,46 +44,6 @@ TEST(ByteSum, MatchesAPlainLoopAtEveryAlignmentAndLength)
     }
 }
 
-struct JoinCase {
-    std::string directory;
-    std::string name;
-    char separator;
-    std::string expected;
-};
-
-void PrintTo(const JoinCase& c, std::ostream* out) { *out << '"' << c.directory << "\" + \"" << c.name << '"'; }
-
-class JoinPath : public ::testing::TestWithParam<JoinCase> {};
-
-TEST_P(JoinPath, PutsOneSeparatorBetween)
-{
-    const JoinCase& c = GetParam();
-    EXPECT_EQ(joinPath(c.directory, c.name, c.separator), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Backslash, JoinPath,
-    ::testing::Values(JoinCase{"", "PHOTO1.GIF", '\\', "PHOTO1.GIF"},
-                      JoinCase{"C:\\", "PHOTO1.GIF", '\\', "C:\\PHOTO1.GIF"},
-                      JoinCase{"C:\\PICS", "PHOTO1.GIF", '\\', "C:\\PICS\\PHOTO1.GIF"},
-                      JoinCase{"C:\\PICS", "", '\\', "C:\\PICS"},
-                      JoinCase{"C:\\PICS\\", "", '\\', "C:\\PICS\\"},
-                      // Only the given separator counts; nothing is normalised.
-                      JoinCase{"C:/PICS", "X.GIF", '\\', "C:/PICS\\X.GIF"},
-                      JoinCase{"C:\\\\", "X.GIF", '\\', "C:\\\\X.GIF"}));
-
-INSTANTIATE_TEST_SUITE_P(
-    Slash, JoinPath,
-    ::testing::Values(JoinCase{"", "PHOTO1.GIF", '/', "PHOTO1.GIF"},
-                      JoinCase{"/", "PHOTO1.GIF", '/', "/PHOTO1.GIF"},
-                      JoinCase{"/pics", "PHOTO1.GIF", '/', "/pics/PHOTO1.GIF"},
-                      JoinCase{"/pics", "", '/', "/pics"},
-                      JoinCase{"/pics/", "", '/', "/pics/"},
-                      JoinCase{"pics\\", "X.GIF", '/', "pics\\/X.GIF"},
-                      JoinCase{"./a/..//", "X.GIF", '/', "./a/..//X.GIF"}));
-
-TEST(JoinPath, UsesTheSlashByDefault) { EXPECT_EQ(joinPath("pics", "X.GIF"), "pics/X.GIF"); }
-
 class AlbumLayout : public ::testing::Test {
 protected:
     ScratchDir folder;
