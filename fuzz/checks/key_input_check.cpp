@@ -1,7 +1,6 @@
 #include "checks/key_input_check.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fcntl.h>
 #include <iterator>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "platform/ncurses/curses_screen.h"
 #include "platform/ncurses/key_reader.h"
 #include "platform/pc_keys.h"
+#include "support/scoped_locale.h"
 
 namespace kestrova::fuzz {
 namespace {
@@ -64,30 +64,6 @@ Problem eventProblem(const InputEvent& event)
     return "an event of kind " + std::to_string(static_cast<int>(event.kind));
 }
 
-// Sets LC_ALL for the lifetime of this object; the screen takes its
-// character set from the environment when it opens.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const char* name)
-    {
-        if (const char* old = std::getenv("LC_ALL"))
-            saved_ = old;
-        ::setenv("LC_ALL", name, 1);
-    }
-    ~ScopedLocale()
-    {
-        if (saved_)
-            ::setenv("LC_ALL", saved_->c_str(), 1);
-        else
-            ::unsetenv("LC_ALL");
-    }
-    ScopedLocale(const ScopedLocale&) = delete;
-    ScopedLocale& operator=(const ScopedLocale&) = delete;
-
-private:
-    std::optional<std::string> saved_;
-};
-
 class Descriptor {
 public:
     explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
@@ -126,7 +102,7 @@ Problem checkKeyInput(std::span<const std::uint8_t> input)
 
     // A fresh screen for each input: ncurses keeps a half-read sequence from
     // one read to the next, which would make a result depend on earlier inputs.
-    const ScopedLocale utf8("C.UTF-8");
+    const testing::ScopedLocale utf8("C.UTF-8");
     const platform::ncurses::CharacterLocale characters;
     const std::unique_ptr<platform::ncurses::CursesScreen> screen =
         platform::ncurses::CursesScreen::open(type, file.get(), sink.get());

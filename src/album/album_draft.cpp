@@ -3,6 +3,7 @@
 #include "album/album_format.h"
 #include "album/album_reader.h"
 #include "album/album_writer.h"
+#include "platform/path_parts.h"
 
 namespace kestrova::album {
 
@@ -12,19 +13,6 @@ using platform::FileStatus;
 using platform::fileServices;
 
 namespace {
-
-struct SplitPath {
-    std::string folder;
-    std::string name;
-};
-
-SplitPath splitPath(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of(pathSeparator);
-    if (slash == std::string::npos)
-        return {".", path};
-    return {path.substr(0, slash == 0 ? 1 : slash), path.substr(slash + 1)};
-}
 
 DraftStart refused(StoreFault fault, FileKind kind = FileKind::unknown)
 {
@@ -40,8 +28,8 @@ DraftStart refused(StoreFault fault, FileKind kind = FileKind::unknown)
 StoreFault placeDraft(const std::string& finalPath, AlbumDraft& draft, FileKind& kind)
 {
     platform::FileServices& files = fileServices();
-    SplitPath place = splitPath(finalPath);
-    if (place.name.empty() || place.name == "." || place.name == "..") {
+    platform::PathParts place = platform::splitPath(finalPath);
+    if (place.name.empty()) {
         kind = FileKind::folder;
         return StoreFault::notRegularFile;
     }
@@ -59,7 +47,7 @@ StoreFault placeDraft(const std::string& finalPath, AlbumDraft& draft, FileKind&
         const std::optional<std::string> targetPath =
             target && target->kind == FileKind::regular ? files.resolvedPathAt(draft.folder.get(), place.name) : std::nullopt;
         if (targetPath) {
-            place = splitPath(*targetPath);
+            place = platform::splitPath(*targetPath);
             draft.folder = FileHolder(files.openFolder(place.folder));
             draft.finalName = place.name;
             // The file the link led to must still be the one found there.

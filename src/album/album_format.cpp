@@ -1,50 +1,100 @@
 #include "album/album_format.h"
 
 #include <algorithm>
-#include <cstring>
+#include <type_traits>
+
+#include "platform/ascii_text.h"
+#include "platform/path_parts.h"
 
 namespace kestrova::album {
 namespace {
 
-// Little-endian fields, byte by byte, whatever the host's byte order.
-void put16(RecordBytes& bytes, std::size_t offset, std::uint16_t value)
+// Where each field of a record stands: the one description that encoding
+// and decoding both follow. field(offset, member) is called for each, in
+// the record's order.
+constexpr auto headerFields = [](auto& header, auto&& field) {
+    field(0, header.magic);
+    field(8, header.headerLength);
+    field(12, header.entryCount);
+    field(14, header.createdTime);
+    field(18, header.reserved);
+};
+
+constexpr auto entryFields = [](auto& entry, auto&& field) {
+    field(0, entry.reservedHead);
+    field(64, entry.fileName);
+    field(78, entry.dataSize);
+    field(82, entry.checksum);
+    field(86, entry.fileDate);
+    field(88, entry.fileTime);
+    field(90, entry.entryOffset);
+    field(94, entry.reservedTail);
+};
+
+// Whether a record's fields follow one another without a gap and fill it.
+template <typename Record, typename Fields>
+constexpr bool fillsTheRecord(Record record, Fields fields)
 {
-    bytes[offset] = static_cast<std::uint8_t>(value);
-    bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+    std::size_t next = 0;
+    bool contiguous = true;
+    fields(record, [&](std::size_t offset, const auto& member) {
+        contiguous = contiguous && offset == next;
+        next = offset + sizeof member;
+    });
+    return contiguous && next == recordSize;
 }
 
-void put32(RecordBytes& bytes, std::size_t offset, std::uint32_t value)
+static_assert(fillsTheRecord(AlbumHeader{}, headerFields));
+static_assert(fillsTheRecord(AlbumEntry{}, entryFields));
+
+// Integers little-endian, byte by byte, whatever the host's byte order;
+// byte arrays as they are.
+template <typename Integer>
+    requires std::is_integral_v<Integer>
+void put(RecordBytes& bytes, std::size_t offset, Integer value)
 {
-    for (std::size_t i = 0; i < 4; ++i)
-        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    const auto bits = static_cast<std::make_unsigned_t<Integer>>(value);
+    for (std::size_t i = 0; i < sizeof value; ++i)
+        bytes[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
-std::uint16_t get16(const RecordBytes& bytes, std::size_t offset)
+template <typename Integer>
+    requires std::is_integral_v<Integer>
+void get(const RecordBytes& bytes, std::size_t offset, Integer& value)
 {
-    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-
-std::uint32_t get32(const RecordBytes& bytes, std::size_t offset)
-{
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        value |= static_cast<std::uint32_t>(bytes[offset + i]) << (8 * i);
-    return value;
+    std::make_unsigned_t<Integer> bits = 0;
+    for (std::size_t i = 0; i < sizeof value; ++i)
+        bits = static_cast<decltype(bits)>(bits | static_cast<decltype(bits)>(bytes[offset + i]) << (8 * i));
+    value = static_cast<Integer>(bits);
 }
 
 template <std::size_t N>
-void putBytes(RecordBytes& bytes, std::size_t offset, const std::array<std::uint8_t, N>& field)
+void put(RecordBytes& bytes, std::size_t offset, const std::array<std::uint8_t, N>& field)
 {
     std::copy(field.begin(), field.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
 template <std::size_t N>
-void getBytes(const RecordBytes& bytes, std::size_t offset, std::array<std::uint8_t, N>& field)
+void get(const RecordBytes& bytes, std::size_t offset, std::array<std::uint8_t, N>& field)
 {
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), N, field.begin());
 }
 
-char upperAscii(std::uint8_t c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); }
+template <typename Record, typename Fields>
+RecordBytes encode(const Record& record, Fields fields)
+{
+    RecordBytes bytes{};
+    fields(record, [&](std::size_t offset, const auto& member) { put(bytes, offset, member); });
+    return bytes;
+}
+
+template <typename Record, typename Fields>
+Record decode(const RecordBytes& bytes, Fields fields)
+{
+    Record record;
+    fields(record, [&](std::size_t offset, auto& member) { get(bytes, offset, member); });
+    return record;
+}
 
 }  // namespace
 
@@ -63,55 +113,13 @@ bool AlbumEntry::setName(std::string_view name)
     return true;
 }
 
-RecordBytes encodeHeader(const AlbumHeader& header)
-{
-    RecordBytes bytes{};
-    putBytes(bytes, 0, header.magic);
-    put32(bytes, 8, static_cast<std::uint32_t>(header.headerLength));
-    put16(bytes, 12, header.entryCount);
-    put32(bytes, 14, static_cast<std::uint32_t>(header.createdTime));
-    putBytes(bytes, 18, header.reserved);
-    return bytes;
-}
+RecordBytes encodeHeader(const AlbumHeader& header) { return encode(header, headerFields); }
 
-AlbumHeader decodeHeader(const RecordBytes& bytes)
-{
-    AlbumHeader header;
-    getBytes(bytes, 0, header.magic);
-    header.headerLength = static_cast<std::int32_t>(get32(bytes, 8));
-    header.entryCount = get16(bytes, 12);
-    header.createdTime = static_cast<std::int32_t>(get32(bytes, 14));
-    getBytes(bytes, 18, header.reserved);
-    return header;
-}
+AlbumHeader decodeHeader(const RecordBytes& bytes) { return decode<AlbumHeader>(bytes, headerFields); }
 
-RecordBytes encodeEntry(const AlbumEntry& entry)
-{
-    RecordBytes bytes{};
-    putBytes(bytes, 0, entry.reservedHead);
-    putBytes(bytes, 64, entry.fileName);
-    put32(bytes, 78, static_cast<std::uint32_t>(entry.dataSize));
-    put32(bytes, 82, entry.checksum);
-    put16(bytes, 86, entry.fileDate);
-    put16(bytes, 88, entry.fileTime);
-    put32(bytes, 90, static_cast<std::uint32_t>(entry.entryOffset));
-    putBytes(bytes, 94, entry.reservedTail);
-    return bytes;
-}
+RecordBytes encodeEntry(const AlbumEntry& entry) { return encode(entry, entryFields); }
 
-AlbumEntry decodeEntry(const RecordBytes& bytes)
-{
-    AlbumEntry entry;
-    getBytes(bytes, 0, entry.reservedHead);
-    getBytes(bytes, 64, entry.fileName);
-    entry.dataSize = static_cast<std::int32_t>(get32(bytes, 78));
-    entry.checksum = get32(bytes, 82);
-    entry.fileDate = get16(bytes, 86);
-    entry.fileTime = get16(bytes, 88);
-    entry.entryOffset = static_cast<std::int32_t>(get32(bytes, 90));
-    getBytes(bytes, 94, entry.reservedTail);
-    return entry;
-}
+AlbumEntry decodeEntry(const RecordBytes& bytes) { return decode<AlbumEntry>(bytes, entryFields); }
 
 AlbumHeader newAlbumHeader(std::int32_t createdTime)
 {
@@ -125,31 +133,15 @@ AlbumHeader newAlbumHeader(std::int32_t createdTime)
 bool hasAlbumMagic(const RecordBytes& header)
 {
     for (std::size_t i = 0; i < albumMagic.size(); ++i) {
-        if (upperAscii(header[i]) != albumMagic[i])
+        if (platform::upperAscii(header[i]) != albumMagic[i])
             return false;
     }
     return header[albumMagic.size()] == 0;
 }
 
-std::string joinPath(std::string_view directory, std::string_view name, char separator)
-{
-    std::string output(directory);
-    if (directory.empty())
-        return std::string(name);
-    if (directory.back() == separator) {
-        output += name;
-        return output;
-    }
-    if (name.empty())
-        return output;
-    output += separator;
-    output += name;
-    return output;
-}
-
 bool isPlainFileName(std::string_view name)
 {
-    if (name.empty() || name == "." || name == "..")
+    if (platform::namesFolderItself(name))
         return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);

@@ -61,12 +61,6 @@ bool hasAlbumMagic(const RecordBytes& header);
 // The 32-bit sum of the bytes taken as unsigned values.
 std::uint32_t byteSum(const std::uint8_t* bytes, std::size_t count);
 
-inline constexpr char pathSeparator = '/';
-
-// directory, then one separator unless directory is empty or already ends
-// with one, then name; an empty name leaves directory as it is.
-std::string joinPath(std::string_view directory, std::string_view name, char separator = pathSeparator);
-
 // A stored name that may become a file of its own in the target directory:
 // not empty, not "." or "..", no colon, backslash, slash or control character.
 bool isPlainFileName(std::string_view name);

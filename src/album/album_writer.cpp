@@ -5,6 +5,7 @@
 #include "album/album_format.h"
 #include "album/photo_copy.h"
 #include "album/record_io.h"
+#include "platform/path_parts.h"
 
 namespace kestrova::album {
 
@@ -23,19 +24,13 @@ StoreFault rollBack(FileHandle album, std::int64_t albumLength, StoreFault fault
     return fault;
 }
 
-std::string lastComponent(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of(pathSeparator);
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The photo's entry with checksum 0, or why the photo cannot be stored: a
 // name that does not fit whole or could never be extracted again, or a
 // length that would carry the album past its signed 32-bit offsets.
 StoreFault buildEntry(FileHandle photo, const platform::FileStatus& status, const std::string& canonical,
                       std::int64_t albumLength, AlbumEntry& entry)
 {
-    const std::string name = lastComponent(canonical);
+    const std::string name = platform::splitPath(canonical).name;
     if (name.size() > longestFileName)
         return StoreFault::nameTooLong;
     if (!isPlainFileName(name) || !entry.setName(name))

@@ -1,8 +1,8 @@
 #include "app/album_search.h"
 
-#include "album/album_format.h"
-#include "kit/directory_listing.h"
+#include "platform/file_search.h"
 #include "platform/file_services.h"
+#include "platform/path_parts.h"
 
 namespace kestrova::app {
 
@@ -16,17 +16,16 @@ constexpr int albumSearchMask = 39;
 std::optional<std::string> findAlbum()
 {
     const std::optional<std::string> directory = platform::fileServices().currentDirectory();
-    const std::optional<kit::FoundFile> found =
-        directory ? kit::findFirstFile(album::joinPath(*directory, "*.ALB"), albumSearchMask) : std::nullopt;
+    const std::optional<platform::FoundFile> found =
+        directory ? platform::findFirstFile(platform::joinPath(*directory, "*.ALB"), albumSearchMask) : std::nullopt;
     if (!found)
         return std::nullopt;
-    return album::joinPath(*directory, found->name);
+    return platform::joinPath(*directory, found->name);
 }
 
 std::string plainName(const std::string& path)
 {
-    const std::size_t separator = path.find_last_of(album::pathSeparator);
-    return separator == std::string::npos ? path : path.substr(separator + 1);
+    return platform::splitPath(path).name;
 }
 
 }  // namespace kestrova::app

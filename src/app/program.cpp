@@ -8,12 +8,11 @@
 #include "app/extraction_run.h"
 #include "app/start_up.h"
 #include "builder/run_builder.h"
+#include "platform/ascii_text.h"
 
 namespace kestrova::app {
 
 namespace {
-
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 // Start-up, then the mode the first argument chooses, run to its ending.
 ui::RunEnding runChosenMode(int argc, char** argv)
@@ -36,7 +35,7 @@ bool isBuildArgument(std::string_view argument)
     if (argument.size() != word.size())
         return false;
     for (std::size_t i = 0; i < word.size(); ++i) {
-        if (upperAscii(argument[i]) != word[i])
+        if (platform::upperAscii(argument[i]) != word[i])
             return false;
     }
     return true;

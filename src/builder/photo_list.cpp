@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "album/album_format.h"
-#include "kit/directory_listing.h"
+#include "platform/ascii_text.h"
+#include "platform/file_search.h"
 #include "platform/file_services.h"
 
 namespace kestrova::builder {
@@ -15,12 +15,6 @@ namespace {
 constexpr int listingMask = 255;
 // Files only: a subdirectory is not found, so its size is 0.
 constexpr int measuringMask = 39;
-
-unsigned char foldCase(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 32) : byte;
-}
 
 // The text cut to width characters and padded on the left with spaces.
 std::string fitted(const std::string& text, std::size_t width)
@@ -38,8 +32,8 @@ int compareFolded(const std::string& a, const std::string& b)
 {
     const std::size_t length = std::max(a.size(), b.size());
     for (std::size_t i = 0; i < length; ++i) {
-        const int left = i < a.size() ? foldCase(a[i]) : 0;
-        const int right = i < b.size() ? foldCase(b[i]) : 0;
+        const int left = i < a.size() ? platform::upperAscii(static_cast<unsigned char>(a[i])) : 0;
+        const int right = i < b.size() ? platform::upperAscii(static_cast<unsigned char>(b[i])) : 0;
         if (left != right)
             return left - right;
     }
@@ -55,7 +49,7 @@ std::vector<std::string> listPhotos()
     const std::optional<std::string> directory = platform::fileServices().currentDirectory();
     if (!directory)
         return {};
-    std::vector<std::string> list = kit::listDirectory(*directory, "*.GIF", listingMask);
+    std::vector<std::string> list = platform::listDirectory(*directory, "*.GIF", listingMask);
     if (list.size() > maxPhotos)
         list.resize(maxPhotos);
     std::stable_sort(list.begin(), list.end(),
@@ -73,7 +67,7 @@ PhotoList measurePhotos(const std::vector<std::string>& photoNames)
 {
     PhotoList photos;
     for (std::size_t k = 0; k < photoNames.size() && k < maxPhotos; ++k) {
-        const std::optional<kit::FoundFile> found = kit::findFirstFile(photoNames[k], measuringMask);
+        const std::optional<platform::FoundFile> found = platform::findFirstFile(photoNames[k], measuringMask);
         photos.push_back(
             {photoNames[k], found ? static_cast<std::int32_t>(std::min<std::int64_t>(found->size, INT32_MAX)) : 0});
     }

@@ -5,6 +5,7 @@
 
 #include "kit/element_kinds.h"
 #include "kit/keyboard.h"
+#include "platform/ascii_text.h"
 
 namespace kestrova::kit::detail {
 namespace {
@@ -25,19 +26,12 @@ int itemCount(const FormElement& element)
     return count;
 }
 
-char lowered(char character) { return character >= 'A' && character <= 'Z' ? static_cast<char>(character + 32) : character; }
-
-bool isLetterOrDigit(int key)
-{
-    return (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
-}
-
 // The first item whose text starts with the key's letter or digit, or -1.
 int itemStartingWith(const FormElement& element, int key)
 {
     const MarkItem* items = itemsOf(element);
     for (int index = 0; items[index].text; ++index) {
-        if (lowered(items[index].text[0]) == lowered(static_cast<char>(key)))
+        if (platform::upperAscii(items[index].text[0]) == platform::upperAscii(static_cast<char>(key)))
             return index;
     }
     return -1;
@@ -97,7 +91,7 @@ KeyOutcome markListKey(DialogRun& run, int key)
         if (const int found = itemStartingWith(element, key); found >= 0)
             cursor = found;
         items[cursor].mark = marked;
-    } else if (isLetterOrDigit(key)) {
+    } else if (platform::isAsciiLetter(key) || platform::isAsciiDigit(key)) {
         const int found = itemStartingWith(element, key);
         if (found < 0)
             return {KeyUse::refused, key};

@@ -6,6 +6,7 @@
 #include "kit/element_kinds.h"
 #include "kit/keyboard.h"
 #include "kit/kit_state.h"
+#include "platform/ascii_text.h"
 
 namespace kestrova::kit::detail {
 namespace {
@@ -17,17 +18,14 @@ constexpr int lastCharacterCode = 254;  // 255 is no character
 
 char* textOf(const FormElement& element) { return dataOf<char*>(element); }
 
-bool isAsciiLetter(int key) { return (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z'); }
-bool isDigit(int key) { return key >= '0' && key <= '9'; }
-char upper(char character) { return character >= 'a' && character <= 'z' ? static_cast<char>(character - 32) : character; }
-
 bool isCharacterKey(int key) { return key >= ' ' && key <= lastCharacterCode && key != 127; }
 
 bool allowed(const FormElement& element, int key)
 {
     if ((element.flags & elementFlags::characterClassMask) != elementFlags::fileNameCharacters)
         return true;
-    return isAsciiLetter(key) || isDigit(key) || fileNamePunctuation.find(static_cast<char>(key)) != std::string_view::npos;
+    return platform::isAsciiLetter(key) || platform::isAsciiDigit(key) ||
+           fileNamePunctuation.find(static_cast<char>(key)) != std::string_view::npos;
 }
 
 // The text as the field holds it: at most `width` characters.
@@ -44,7 +42,7 @@ bool typeCharacter(const FormElement& element, TextEditing& editing, char typed)
     char* text = textOf(element);
     const int length = lengthOf(element);
     if (element.flags & elementFlags::upperCase)
-        typed = upper(typed);
+        typed = platform::upperAscii(typed);
     if (editing.inserting) {
         if (length >= element.width)
             return false;
@@ -142,7 +140,7 @@ void drawTextEntry(const DialogRun& run, int index)
     for (int at = 0; at < element.width; ++at) {
         char shown = at < length ? text[at] : ' ';
         if (element.flags & elementFlags::upperCase)
-            shown = upper(shown);
+            shown = platform::upperAscii(shown);
         drawCell(run, element.row, element.column + 1 + at, static_cast<std::uint8_t>(shown), colour);
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrova::platform {
 
@@ -47,6 +48,15 @@ struct FileStatus {
     // A regular file without its owner's write permission: the form the
     // classic read-only attribute takes here, so it holds for root too.
     bool readOnly() const { return kind == FileKind::regular && (permissions & 0200) == 0; }
+};
+
+// One entry of a folder, as a listing gives it.
+struct FolderEntry {
+    std::string name;
+    // What the entry leads to, links followed; symbolicLink for a link that leads nowhere.
+    FileKind kind = FileKind::unknown;
+    std::int64_t size = 0;  // of a regular file; 0 for anything else
+    bool operator==(const FolderEntry&) const = default;
 };
 
 // How a rename or a link that must not replace anything went.
@@ -101,6 +111,14 @@ public:
     // component is kept as given. Empty when the directory does not exist.
     virtual std::optional<std::string> canonicalPath(const std::string& path) = 0;
     virtual std::optional<std::string> currentDirectory() = 0;
+
+    // The entries of the folder at path (empty: the current one), in the
+    // order the system gives them, without "." and "..". Empty when the
+    // folder cannot be read.
+    virtual std::optional<std::vector<FolderEntry>> listFolder(const std::string& path) = 0;
+    // The entry of that name in the folder at path, as listFolder gives it,
+    // looked up without reading the folder; empty when there is none.
+    virtual std::optional<FolderEntry> folderEntry(const std::string& path, const std::string& name) = 0;
 
     // -1 when path is not a folder that can be opened.
     virtual FolderHandle openFolder(const std::string& path) = 0;

@@ -2,7 +2,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include "platform/dos_stamp.h"
 #include "platform/file_services.h"
 #include "platform/interrupts.h"
+#include "platform/path_parts.h"
 
 namespace kestrova::platform {
 namespace {
@@ -95,6 +98,23 @@ bool procDescriptorsAvailable()
 }
 
 std::string descriptorPath(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
+
+// What name in folder (a descriptor, or AT_FDCWD for a path) leads to, as
+// a listing gives it; empty when nothing has that name (any longer).
+std::optional<FolderEntry> entryAt(int folder, const std::string& name, const std::string& path)
+{
+    struct stat info {};
+    if (::fstatat(folder, path.c_str(), &info, 0) != 0 &&
+        ::fstatat(folder, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    const FileKind kind = kindOf(info.st_mode);
+    return FolderEntry{name, kind, kind == FileKind::regular ? static_cast<std::int64_t>(info.st_size) : 0};
+}
+
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { ::closedir(directory); }
+};
+using DirectoryHolder = std::unique_ptr<DIR, DirectoryCloser>;
 
 RenameOutcome linkOutcome(int result)
 {
@@ -211,17 +231,11 @@ public:
     {
         if (path.empty())
             return std::nullopt;
-        const std::size_t slash = path.find_last_of('/');
-        std::string directory = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        if (name.empty() || name == "." || name == "..") {
-            directory = path;
-            name.clear();
-        }
-        std::optional<std::string> result = resolved(directory);
-        if (!result || name.empty())
+        const PathParts parts = splitPath(path);
+        std::optional<std::string> result = resolved(parts.folder);
+        if (!result || parts.name.empty())
             return result;
-        return joinDirectory(*result, name);
+        return joinPath(*result, parts.name);
     }
 
     std::optional<std::string> currentDirectory() override
@@ -232,6 +246,26 @@ public:
         std::string result = directory;
         std::free(directory);
         return result;
+    }
+
+    std::optional<std::vector<FolderEntry>> listFolder(const std::string& path) override
+    {
+        const DirectoryHolder directory(::opendir(path.empty() ? "." : path.c_str()));
+        if (!directory)
+            return std::nullopt;
+        std::vector<FolderEntry> entries;
+        while (const dirent* found = ::readdir(directory.get())) {
+            if (namesFolderItself(found->d_name))
+                continue;
+            if (std::optional<FolderEntry> entry = entryAt(::dirfd(directory.get()), found->d_name, found->d_name))
+                entries.push_back(std::move(*entry));
+        }
+        return entries;
+    }
+
+    std::optional<FolderEntry> folderEntry(const std::string& path, const std::string& name) override
+    {
+        return entryAt(AT_FDCWD, name, joinPath(path, name));
     }
 
     FolderHandle openFolder(const std::string& path) override
@@ -367,11 +401,6 @@ private:
         std::string text = result;
         std::free(result);
         return text;
-    }
-
-    static std::string joinDirectory(const std::string& directory, const std::string& name)
-    {
-        return directory.back() == '/' ? directory + name : directory + "/" + name;
     }
 };
 

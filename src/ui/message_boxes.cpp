@@ -6,6 +6,7 @@
 
 #include "kit/dialog_runner.h"
 #include "kit/keyboard.h"
+#include "platform/ascii_text.h"
 #include "ui/box_records.h"
 #include "ui/box_surroundings.h"
 
@@ -57,8 +58,7 @@ int abandonChangesGuard(FormElement*, int, int key)
 
 int yesNoKeyHook(int key)
 {
-    if (key >= 'a' && key <= 'z')
-        key -= 32;
+    key = platform::upperAscii(key);
     if (key == answerNo)
         return keys::altN;
     if (key == answerYes)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <string_view>
 
 #include "album/album_format.h"
 #include "album/album_reader.h"
@@ -43,46 +44,6 @@ TEST(ByteSum, MatchesAPlainLoopAtEveryAlignmentAndLength)
         }
     }
 }
-
-struct JoinCase {
-    std::string directory;
-    std::string name;
-    char separator;
-    std::string expected;
-};
-
-void PrintTo(const JoinCase& c, std::ostream* out) { *out << '"' << c.directory << "\" + \"" << c.name << '"'; }
-
-class JoinPath : public ::testing::TestWithParam<JoinCase> {};
-
-TEST_P(JoinPath, PutsOneSeparatorBetween)
-{
-    const JoinCase& c = GetParam();
-    EXPECT_EQ(joinPath(c.directory, c.name, c.separator), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Backslash, JoinPath,
-    ::testing::Values(JoinCase{"", "PHOTO1.GIF", '\\', "PHOTO1.GIF"},
-                      JoinCase{"C:\\", "PHOTO1.GIF", '\\', "C:\\PHOTO1.GIF"},
-                      JoinCase{"C:\\PICS", "PHOTO1.GIF", '\\', "C:\\PICS\\PHOTO1.GIF"},
-                      JoinCase{"C:\\PICS", "", '\\', "C:\\PICS"},
-                      JoinCase{"C:\\PICS\\", "", '\\', "C:\\PICS\\"},
-                      // Only the given separator counts; nothing is normalised.
-                      JoinCase{"C:/PICS", "X.GIF", '\\', "C:/PICS\\X.GIF"},
-                      JoinCase{"C:\\\\", "X.GIF", '\\', "C:\\\\X.GIF"}));
-
-INSTANTIATE_TEST_SUITE_P(
-    Slash, JoinPath,
-    ::testing::Values(JoinCase{"", "PHOTO1.GIF", '/', "PHOTO1.GIF"},
-                      JoinCase{"/", "PHOTO1.GIF", '/', "/PHOTO1.GIF"},
-                      JoinCase{"/pics", "PHOTO1.GIF", '/', "/pics/PHOTO1.GIF"},
-                      JoinCase{"/pics", "", '/', "/pics"},
-                      JoinCase{"/pics/", "", '/', "/pics/"},
-                      JoinCase{"pics\\", "X.GIF", '/', "pics\\/X.GIF"},
-                      JoinCase{"./a/..//", "X.GIF", '/', "./a/..//X.GIF"}));
-
-TEST(JoinPath, UsesTheSlashByDefault) { EXPECT_EQ(joinPath("pics", "X.GIF"), "pics/X.GIF"); }
 
 class AlbumLayout : public ::testing::Test {
 protected:
@@ -137,6 +98,37 @@ TEST_F(AlbumLayout, ChecksumOfAbcIsStoredLittleEndian)
     const Bytes bytes = readFile("ABC.ALB");
     ASSERT_EQ(bytes.size(), 128u + 128u + 3u);
     EXPECT_EQ(Bytes(bytes.begin() + 128 + 82, bytes.begin() + 128 + 86), (Bytes{0x26, 0x01, 0x00, 0x00}));
+}
+
+struct NameCase {
+    std::string_view name;
+    bool plain;
+    const char* why;
+};
+
+TEST(PlainFileName, EachRuleOnItsOwn)
+{
+    using namespace std::string_view_literals;
+    const NameCase cases[] = {
+        {"PHOTO1.GIF", true, "a plain 8.3 name"},
+        {"ABCDEFGHI.GIF", true, "13 characters: the length is not this test's concern"},
+        {"...", true, "only . and .. name a folder"},
+        {"a..b", true, "two dots inside a name"},
+        {".HIDDEN", true, "a leading dot"},
+        {"\xC3\x89T.GIF", true, "bytes of 0x80 and up"},
+        {"", false, "empty"},
+        {".", false, "the folder itself"},
+        {"..", false, "the folder above"},
+        {"PICS/A.GIF", false, "a slash"},
+        {"PICS\\A.GIF", false, "a backslash"},
+        {"C:A.GIF", false, "a colon"},
+        {"A\x01.GIF", false, "control character 0x01"},
+        {"A\x1F.GIF", false, "control character 0x1F"},
+        {"A\x7F.GIF", false, "DEL, 0x7F"},
+        {"A\0B.GIF"sv, false, "a zero byte"},
+    };
+    for (const NameCase& c : cases)
+        EXPECT_EQ(isPlainFileName(c.name), c.plain) << c.why;
 }
 
 // Every field comes back from where the format puts it, reserved bytes too,

@@ -5,8 +5,9 @@
 #include <sys/stat.h>
 
 #include "builder/photo_list.h"
-#include "kit/directory_listing.h"
 #include "photo_records.h"
+#include "platform/file_search.h"
+#include "support/faulty_file_services.h"
 #include "support/scratch_dir.h"
 
 namespace kestrova::testing {
@@ -74,7 +75,7 @@ TEST_F(PhotoFolder, TheFirst48InDirectoryOrderAreKeptThenSorted)
         const int scrambled = (k * 17) % 50;
         write(std::string{static_cast<char>('A' + scrambled / 26), static_cast<char>('A' + scrambled % 26)} + ".GIF");
     }
-    std::vector<std::string> firstInDirectory = kit::listDirectory(folder.path(), "*.GIF", 255);
+    std::vector<std::string> firstInDirectory = platform::listDirectory(folder.path(), "*.GIF", 255);
     ASSERT_EQ(firstInDirectory.size(), 50u);
     firstInDirectory.resize(48);
 
@@ -117,6 +118,28 @@ TEST_F(PhotoFolder, NoGifFilesGiveAnEmptyList)
     write("A.ALB");
     write(".X.GIF");
     EXPECT_TRUE(builder::listPhotos().empty());
+}
+
+// Each call of the file services failing in turn: a folder whose name or
+// listing cannot be had lists as an empty one does, and a photo whose own
+// lookup fails is measured from the listing instead.
+TEST_F(PhotoFolder, EachFailedCallGivesTheWholeListOrTheEmptyFolders)
+{
+    write("A.GIF", 3);
+    write("B.GIF", 5);
+    const std::vector<std::string> both = {"A.GIF", "B.GIF"};
+    for (long call = 1;; ++call) {
+        SCOPED_TRACE("failing call " + std::to_string(call));
+        FaultyFileServices faults;
+        faults.failCall(call);
+        const platform::ScopedFileServices inPlace(faults);
+        const std::vector<std::string> listed = builder::listPhotos();
+        EXPECT_EQ(listed, faults.faulted() ? std::vector<std::string>{} : both);
+        EXPECT_EQ(photoSizes(builder::measurePhotos(both)), (std::vector<std::int32_t>{3, 5}));
+        if (!faults.faulted() || ::testing::Test::HasFailure())
+            break;
+        ASSERT_LT(call, 100) << "the run never completes";
+    }
 }
 
 TEST_F(PhotoFolder, SizesComeFromTheFilesAndAreZeroForFoldersAndVanishedNames)

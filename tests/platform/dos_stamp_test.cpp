@@ -36,6 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StampCase{"before 1980 clamps to the first stamp", 0, {0x0021, 0x0000}},
                       StampCase{"odd second rounds down", 315532800 + 3, {0x0021, 0x0001}},
                       StampCase{"2023-11-14 22:13:20", 1700000000, {0x576E, 0xB1AA}},
+                      StampCase{"2107-01-01 00:00:00, the last year's first second", 4323283200LL, {0xFE21, 0x0000}},
+                      StampCase{"2107-06-01 12:34:56, inside the last year", 4336374896LL, {0xFEC1, 0x645C}},
+                      StampCase{"2107-12-31 23:59:58, the last stamp", 4354819198LL, {0xFF9F, 0xBF7D}},
                       StampCase{"after 2107 clamps to the last stamp", 4354819200LL, {0xFF9F, 0xBF7D}}));
 
 TEST(TimeFromStamp, RoundTripsEveryEvenSecondItCanHold)

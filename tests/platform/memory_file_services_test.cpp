@@ -223,6 +223,34 @@ TEST_F(MemoryFileServicesTest, StatusAtTellsWhatANameIsWithAndWithoutFollowingLi
     EXPECT_EQ(files.statusOf(pipe)->kind, FileKind::pipe);
 }
 
+TEST_F(MemoryFileServicesTest, AFolderListsEachEntryWithItsKindAndSize)
+{
+    files.makeFile("photos/FILE", textBytes("12345"));
+    files.makeFile("photos/.HIDDEN", textBytes("h"));
+    files.makeFolder("photos/DIR");
+    files.makeNode("photos/PIPE", FileKind::pipe);
+    files.makeLink("photos/LINK", "FILE");
+    files.makeLink("photos/DANGLING", "ABSENT");
+    const std::vector<platform::FolderEntry> expected = {
+        {".HIDDEN", FileKind::regular, 1}, {"DANGLING", FileKind::symbolicLink, 0}, {"DIR", FileKind::folder, 0},
+        {"FILE", FileKind::regular, 5},    {"LINK", FileKind::regular, 5},          {"PIPE", FileKind::pipe, 0},
+    };
+    files.changeDirectory("photos");
+    for (const std::string& path : {std::string(), std::string("."), std::string("/home/user/photos")}) {
+        SCOPED_TRACE("folder \"" + path + "\"");
+        EXPECT_EQ(files.listFolder(path), expected) << "in the order of the names";
+        for (const platform::FolderEntry& entry : expected)
+            EXPECT_EQ(files.folderEntry(path, entry.name), entry) << entry.name;
+        EXPECT_FALSE(files.folderEntry(path, "ABSENT"));
+    }
+    EXPECT_FALSE(files.listFolder("ABSENT"));
+    EXPECT_FALSE(files.listFolder("FILE"));
+    files.cutPowerAt(1);
+    files.createFile("NEW");
+    EXPECT_FALSE(files.listFolder(".")) << "nothing is read with the power off";
+    EXPECT_FALSE(files.folderEntry(".", "FILE"));
+}
+
 TEST_F(MemoryFileServicesTest, AnOrdinaryUserMayChangeAGroupButNotGiveAFileAway)
 {
     files.makeFile("F", textBytes("f"), 0444);

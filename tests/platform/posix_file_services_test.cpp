@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -376,6 +377,35 @@ TEST_F(FileServicesTest, KindsOfObjectAreToldAndOpeningNeverWaits)
     EXPECT_EQ(files().openReadOnly("ABSENT"), platform::nothingNamed);
     EXPECT_EQ(files().resolvedPathAt(here.get(), "LINK"), realPath("FILE"));
     EXPECT_FALSE(files().resolvedPathAt(here.get(), "DANGLING"));
+}
+
+// Every entry but "." and "..", hidden ones too, with what it leads to; the
+// entry of one name is looked up as the listing gives it.
+TEST_F(FileServicesTest, AFolderListsEachEntryWithItsKindAndSize)
+{
+    using platform::FileKind;
+    writeFile("FILE", textBytes("12345"));
+    writeFile(".HIDDEN", textBytes("h"));
+    fs::create_directory("DIR");
+    ASSERT_EQ(::mkfifo("PIPE", 0600), 0);
+    fs::create_symlink("FILE", "LINK");
+    fs::create_symlink("ABSENT", "DANGLING");
+    const std::vector<platform::FolderEntry> expected = {
+        {".HIDDEN", FileKind::regular, 1}, {"DANGLING", FileKind::symbolicLink, 0}, {"DIR", FileKind::folder, 0},
+        {"FILE", FileKind::regular, 5},    {"LINK", FileKind::regular, 5},          {"PIPE", FileKind::pipe, 0},
+    };
+    for (const std::string& path : {std::string(), std::string("."), folder.path()}) {
+        SCOPED_TRACE("folder \"" + path + "\"");
+        std::optional<std::vector<platform::FolderEntry>> listed = files().listFolder(path);
+        ASSERT_TRUE(listed);
+        std::sort(listed->begin(), listed->end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+        EXPECT_EQ(*listed, expected);
+        for (const platform::FolderEntry& entry : expected)
+            EXPECT_EQ(files().folderEntry(path, entry.name), entry) << entry.name;
+        EXPECT_FALSE(files().folderEntry(path, "ABSENT"));
+    }
+    EXPECT_FALSE(files().listFolder("ABSENT"));
+    EXPECT_FALSE(files().listFolder("FILE"));
 }
 
 TEST_F(FileServicesTest, PermissionsAndFlushesGoThroughAHandle)

@@ -65,6 +65,14 @@ public:
     {
         return admit() ? below_.currentDirectory() : std::nullopt;
     }
+    std::optional<std::vector<platform::FolderEntry>> listFolder(const std::string& path) override
+    {
+        return admit() ? below_.listFolder(path) : std::nullopt;
+    }
+    std::optional<platform::FolderEntry> folderEntry(const std::string& path, const std::string& name) override
+    {
+        return admit() ? below_.folderEntry(path, name) : std::nullopt;
+    }
     FolderHandle openFolder(const std::string& path) override { return admit() ? below_.openFolder(path) : -1; }
     int flushFolder(FolderHandle folder) override { return admit() ? below_.flushFolder(folder) : -1; }
     std::optional<platform::FileStatus> statusAt(FolderHandle folder, const std::string& name, bool followLinks) override

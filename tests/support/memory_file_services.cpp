@@ -6,6 +6,8 @@
 #include <cstring>
 #include <set>
 
+#include "platform/path_parts.h"
+
 namespace kestrova::testing {
 
 using platform::DosStamp;
@@ -35,11 +37,6 @@ std::vector<std::string> componentsOf(const std::string& path)
         begin = end + 1;
     }
     return parts;
-}
-
-std::string joinName(const std::string& folder, const std::string& name)
-{
-    return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
 bool validStamp(DosStamp stamp)
@@ -653,20 +650,14 @@ std::optional<std::string> MemoryFileServices::canonicalPath(const std::string& 
 {
     if (powerCut_ || path.empty())
         return std::nullopt;
-    const std::size_t slash = path.find_last_of('/');
-    std::string directory = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") {
-        directory = path;
-        name.clear();
-    }
-    const std::optional<Lookup> found = lookUp(currentFolder_, directory, true);
+    const platform::PathParts parts = platform::splitPath(path);
+    const std::optional<Lookup> found = lookUp(currentFolder_, parts.folder, true);
     if (!found || !found->node || found->node->kind != FileKind::folder)
         return std::nullopt;
     const std::optional<std::string> folder = pathOf(found->node);
-    if (!folder || name.empty())
+    if (!folder || parts.name.empty())
         return folder;
-    return joinName(*folder, name);
+    return platform::joinPath(*folder, parts.name);
 }
 
 std::optional<std::string> MemoryFileServices::currentDirectory()
@@ -674,6 +665,46 @@ std::optional<std::string> MemoryFileServices::currentDirectory()
     if (powerCut_)
         return std::nullopt;
     return pathOf(currentFolder_);
+}
+
+// ---- folder listings ------------------------------------------------------------
+
+std::optional<platform::FolderEntry> MemoryFileServices::entryIn(const NodePtr& folder, const std::string& name) const
+{
+    const std::optional<Lookup> named = lookUp(folder, name, false);
+    if (!named || !named->node)
+        return std::nullopt;
+    const std::optional<Lookup> target = lookUp(folder, name, true);
+    const NodePtr node = target ? target->node : nullptr;
+    if (!node)
+        return platform::FolderEntry{name, FileKind::symbolicLink, 0};
+    const std::int64_t size = node->kind == FileKind::regular ? static_cast<std::int64_t>(node->bytes.size()) : 0;
+    return platform::FolderEntry{name, node->kind, size};
+}
+
+std::optional<std::vector<platform::FolderEntry>> MemoryFileServices::listFolder(const std::string& path)
+{
+    if (powerCut_)
+        return std::nullopt;
+    const std::optional<Lookup> found = lookUp(currentFolder_, path.empty() ? "." : path, true);
+    if (!found || !found->node || found->node->kind != FileKind::folder || !mayAccess(*found->node, 4))
+        return std::nullopt;
+    std::vector<platform::FolderEntry> entries;
+    for (const auto& entry : found->node->entries) {
+        if (std::optional<platform::FolderEntry> listed = entryIn(found->node, entry.first))
+            entries.push_back(std::move(*listed));
+    }
+    return entries;
+}
+
+std::optional<platform::FolderEntry> MemoryFileServices::folderEntry(const std::string& path, const std::string& name)
+{
+    if (powerCut_)
+        return std::nullopt;
+    const std::optional<Lookup> found = lookUp(currentFolder_, path.empty() ? "." : path, true);
+    if (!found || !found->node || found->node->kind != FileKind::folder)
+        return std::nullopt;
+    return entryIn(found->node, name);
 }
 
 // ---- by folder handle ------------------------------------------------------------
@@ -719,7 +750,7 @@ std::optional<std::string> MemoryFileServices::resolvedPathAt(FolderHandle folde
     const std::optional<std::string> path = pathOf(found->folder);
     if (!path)
         return std::nullopt;
-    return joinName(*path, found->name);
+    return platform::joinPath(*path, found->name);
 }
 
 FileHandle MemoryFileServices::createTemporaryAt(FolderHandle folder, std::string& nameOut)

@@ -98,6 +98,8 @@ public:
     int setStamp(platform::FileHandle handle, platform::DosStamp stamp) override;
     std::optional<std::string> canonicalPath(const std::string& path) override;
     std::optional<std::string> currentDirectory() override;
+    std::optional<std::vector<platform::FolderEntry>> listFolder(const std::string& path) override;
+    std::optional<platform::FolderEntry> folderEntry(const std::string& path, const std::string& name) override;
     platform::FolderHandle openFolder(const std::string& path) override;
     int flushFolder(platform::FolderHandle folder) override;
     std::optional<platform::FileStatus> statusAt(platform::FolderHandle folder, const std::string& name,
@@ -148,6 +150,8 @@ private:
     platform::FileHandle addHandle(NodePtr node, bool writable);
     OpenFile* openFile(platform::FileHandle handle);
     NodePtr folderOf(platform::FolderHandle folder);
+    // What name in folder leads to, as a listing gives it; empty when nothing has that name.
+    std::optional<platform::FolderEntry> entryIn(const NodePtr& folder, const std::string& name) const;
     // Counts one change; false when the power is (now) off.
     bool change();
     platform::FileHandle openExisting(const std::string& path, bool writable);

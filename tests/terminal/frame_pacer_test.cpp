@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/ncurses/frame_pacer.h"
+#include "platform/ncurses/terminal_signals.h"
 #include "support/scratch_dir.h"
 
 namespace kestrova::platform::ncurses {
@@ -117,7 +118,7 @@ TEST_F(PacedOutput, SilencedNothingHeldBackIsWrittenAfterwards)
         FramePacer pacer(output_, interval);
         pacer.send("shown");
         pacer.send("held");
-        FramePacer::silence();
+        silenceFrames();
         std::this_thread::sleep_for(3 * interval);
         EXPECT_EQ(sent(), "shown");
     }

@@ -13,6 +13,7 @@
 #include "platform/ncurses/key_reader.h"
 #include "platform/ncurses/ncurses_terminal.h"
 #include "platform/pc_keys.h"
+#include "support/scoped_locale.h"
 #include "support/scratch_dir.h"
 
 namespace kestrova::platform::ncurses {
@@ -120,30 +121,9 @@ INSTANTIATE_TEST_SUITE_P(TerminalTypes, KeyDecoding,
                          ::testing::Values("xterm-256color", "xterm", "tmux-256color", "screen", "screen-256color",
                                            "linux", "rxvt-unicode"));
 
-// A locale for one test; the screen takes its character set from it.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const char* name)
-    {
-        if (const char* old = std::getenv("LC_ALL"))
-            saved_ = old;
-        ::setenv("LC_ALL", name, 1);
-    }
-    ~ScopedLocale()
-    {
-        if (saved_.empty())
-            ::unsetenv("LC_ALL");
-        else
-            ::setenv("LC_ALL", saved_.c_str(), 1);
-    }
-
-private:
-    std::string saved_;
-};
-
 TEST(KeyDecoding, AltAsTheEighthBitGivesAltLetters)
 {
-    ScopedLocale utf8("C.UTF-8");
+    const kestrova::testing::ScopedLocale utf8("C.UTF-8");
     // xterm's default: Alt+b is b + 0x80, sent as the character U+00E2.
     EXPECT_EQ(decode("xterm-256color", "\xc3\xa2\xc3\x83\xc3\xaf").keys, (std::vector<int>{-48, -46, -24}));
 }
@@ -204,7 +184,7 @@ bool isKitKey(int key)
 
 TEST(KeyDecoding, AnyByteStreamGivesKitKeysOrNothing)
 {
-    ScopedLocale utf8("C.UTF-8");
+    const kestrova::testing::ScopedLocale utf8("C.UTF-8");
     for (std::uint32_t seed = 1; seed <= 8; ++seed) {
         const kestrova::testing::Bytes noise = kestrova::testing::randomBytes(4096, seed);
         // Escape-heavy noise reaches the sequence parsers far more often.

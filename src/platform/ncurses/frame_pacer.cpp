@@ -1,12 +1,10 @@
 #include "platform/ncurses/frame_pacer.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <sys/time.h>
 
-#include "platform/interrupts.h"
 #include "platform/ncurses/full_write.h"
+#include "platform/ncurses/terminal_signals.h"
 
 namespace kestrova::platform::ncurses {
 namespace {
@@ -14,58 +12,13 @@ namespace {
 // More than this is written at once, however soon: the bytes held back stay small.
 constexpr std::size_t mostHeld = 64 * 1024;
 
-// The pacer that SIGALRM serves, and what SIGALRM did before it.
-FramePacer* activePacer = nullptr;
-struct sigaction previousAlarm {};
-
-sigset_t alarmOnly()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGALRM);
-    return set;
-}
-
-// SIGALRM waits while the held bytes change hands.
-class AlarmBlock {
-public:
-    explicit AlarmBlock(bool active) : active_(active)
-    {
-        if (active_) {
-            const sigset_t alarm = alarmOnly();
-            ::sigprocmask(SIG_BLOCK, &alarm, &saved_);
-        }
-    }
-    ~AlarmBlock()
-    {
-        if (active_)
-            ::sigprocmask(SIG_SETMASK, &saved_, nullptr);
-    }
-    AlarmBlock(const AlarmBlock&) = delete;
-    AlarmBlock& operator=(const AlarmBlock&) = delete;
-
-private:
-    bool active_;
-    sigset_t saved_{};
-};
-
 }  // namespace
 
 FramePacer::FramePacer(int descriptor, std::chrono::milliseconds interval)
     : descriptor_(descriptor), interval_(interval)
 {
-    if (interval_.count() <= 0)
-        return;
-    activePacer = this;
-    struct sigaction action {};
-    action.sa_handler = onAlarm;
-    // Restarted, so that the file work it interrupts goes on; the interrupt
-    // and stop signals wait until the handler's write is out.
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    addInterruptSignals(action.sa_mask);
-    sigaddset(&action.sa_mask, SIGTSTP);
-    ::sigaction(SIGALRM, &action, &previousAlarm);
+    if (interval_.count() > 0)
+        servePacer(*this);
 }
 
 FramePacer::~FramePacer()
@@ -73,19 +26,18 @@ FramePacer::~FramePacer()
     if (interval_.count() <= 0)
         return;
     {
-        AlarmBlock block(true);
+        const AlarmHeld alarmHeld(true);
         disarm();
         heldLength_ = 0;
-        activePacer = nullptr;
     }
-    ::sigaction(SIGALRM, &previousAlarm, nullptr);
+    stopServingPacer();
 }
 
 void FramePacer::send(std::string_view bytes)
 {
     const bool paced = interval_.count() > 0;
     // Only an armed timer can run the handler meanwhile.
-    AlarmBlock block(paced && armed_);
+    const AlarmHeld alarmHeld(paced && armed_);
     if (held_.size() < heldLength_ + bytes.size())
         held_.resize(heldLength_ + bytes.size());
     std::memcpy(held_.data() + heldLength_, bytes.data(), bytes.size());
@@ -105,7 +57,7 @@ void FramePacer::send(std::string_view bytes)
 
 void FramePacer::flush()
 {
-    AlarmBlock block(interval_.count() > 0 && armed_);
+    const AlarmHeld alarmHeld(interval_.count() > 0 && armed_);
     disarm();
     if (heldLength_ > 0)
         writeHeld();
@@ -113,18 +65,19 @@ void FramePacer::flush()
 
 void FramePacer::drop()
 {
-    AlarmBlock block(interval_.count() > 0 && armed_);
+    const AlarmHeld alarmHeld(interval_.count() > 0 && armed_);
     disarm();
     heldLength_ = 0;
 }
 
-void FramePacer::silence()
+void FramePacer::timerFired()
 {
-    const sigset_t alarm = alarmOnly();
-    ::sigprocmask(SIG_BLOCK, &alarm, nullptr);
-    if (activePacer)
-        activePacer->heldLength_ = 0;
+    armed_ = false;
+    if (heldLength_ > 0)
+        writeHeld();
 }
+
+void FramePacer::forgetHeld() { heldLength_ = 0; }
 
 void FramePacer::writeHeld()
 {
@@ -154,17 +107,6 @@ void FramePacer::disarm()
     const itimerval stopped{};
     ::setitimer(ITIMER_REAL, &stopped, nullptr);
     armed_ = false;
-}
-
-void FramePacer::onAlarm(int)
-{
-    const int savedErrno = errno;
-    if (activePacer) {
-        activePacer->armed_ = false;
-        if (activePacer->heldLength_ > 0)
-            activePacer->writeHeld();
-    }
-    errno = savedErrno;
 }
 
 }  // namespace kestrova::platform::ncurses

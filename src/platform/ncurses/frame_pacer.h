@@ -31,9 +31,12 @@ public:
     // Forgets what is held back.
     void drop();
 
-    // For a signal handler that is about to give the terminal back: nothing
-    // held back may be written after its own bytes. Async-signal-safe.
-    static void silence();
+    // For the signal handlers (terminal_signals.h) alone; async-signal-safe.
+    // What the interval's end does: sends what is held back.
+    void timerFired();
+    // Forgets what is held back, with SIGALRM blocked: nothing held back may
+    // be written after a handler's own bytes.
+    void forgetHeld();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -41,7 +44,6 @@ private:
     void writeHeld();  // with SIGALRM blocked, or from its handler
     void arm(Clock::duration delay);
     void disarm();
-    static void onAlarm(int);
 
     int descriptor_;
     std::chrono::milliseconds interval_;

@@ -15,9 +15,8 @@
 #include "platform/ncurses/curses_screen.h"
 #include "platform/ncurses/frame_pacer.h"
 #include "platform/ncurses/frame_painter.h"
-#include "platform/ncurses/interrupt_restore.h"
 #include "platform/ncurses/key_reader.h"
-#include "platform/ncurses/stop_handling.h"
+#include "platform/ncurses/terminal_signals.h"
 #include "platform/ncurses/terminfo_entry.h"
 #include "platform/ncurses/vga_colours.h"
 #include "platform/pc_keys.h"
@@ -119,13 +118,12 @@ TerminalStart NcursesTerminal::takeOver(ColourDepth depth)
     const std::optional<winsize> size = terminalSize();
     painter_.emplace(depth, locale_->unicode(), *pacer_, size ? size->ws_row : entry_->rows(),
                      size ? size->ws_col : entry_->columns());
-    armInterruptRestore(tty_, savedModes_, leavingSequences(false));
     keyModes_ = keyModes(savedModes_);
-    ::tcsetattr(tty_, TCSADRAIN, &keyModes_);
     // As ncurses starts a screen.
     const std::string entering = enteringSequences(false, false);
+    holdTerminal({tty_, savedModes_, keyModes_, leavingSequences(false), entering, false});
+    ::tcsetattr(tty_, TCSADRAIN, &keyModes_);
     pacer_->send(entering);
-    armStopHandling(keyModes_, entering, false);
     // What ncurses will find once it opens; a mouse server it could also ask
     // is for the Linux console only, whose entry names a mouse key anyway.
     mouse_ = mouseWanted(std::getenv("VMOUSE")) && entry_->reportsMouse();
@@ -147,10 +145,7 @@ bool NcursesTerminal::startInput()
     painter_->adoptCurses();
     keys_.emplace();
     mouse_ = mouseWanted(std::getenv("VMOUSE")) && startMouse();
-    // The handlers' data changes: not while one of them could run.
-    disarmStopHandling();
-    armInterruptRestore(tty_, savedModes_, leavingSequences(mouse_));
-    armStopHandling(keyModes_, enteringSequences(true, mouse_), true);
+    holdTerminal({tty_, savedModes_, keyModes_, leavingSequences(mouse_), enteringSequences(true, mouse_), true});
     painter_->repaint();
     return true;
 }
@@ -159,8 +154,7 @@ void NcursesTerminal::stop()
 {
     if (!painter_)
         return;
-    disarmInterruptRestore();
-    disarmStopHandling();
+    releaseTerminal();
     keys_.reset();
     // Nothing held back is worth showing now: the screen is being left.
     pacer_->drop();

@@ -2,9 +2,9 @@
 // The terminal backend for real terminals, on ncursesw. It draws on the
 // controlling terminal (/dev/tty), never on standard output, and takes it
 // over only from start() to stop(): alternate screen, raw keys, mouse
-// reports unless VMOUSE is exactly "NO". SIGINT, SIGTERM and SIGHUP give the
-// terminal back as well. Before start() and after stop() it draws nothing
-// and reads Esc.
+// reports unless VMOUSE is exactly "NO". An interrupt, a crash or a stop
+// gives the terminal back as well (terminal_signals.h). Before start() and
+// after stop() it draws nothing and reads Esc.
 //
 // It draws from the terminfo entry alone, and opens the ncurses screen that
 // reads keys and clicks only when the program first waits for input: a run

@@ -1,11 +1,11 @@
-#include "kit/directory_listing.h"
+#include "platform/file_search.h"
 
-#include "platform/directory_entries.h"
+#include "platform/ascii_text.h"
+#include "platform/file_services.h"
+#include "platform/path_parts.h"
 
-namespace kestrova::kit {
+namespace kestrova::platform {
 namespace {
-
-char lowered(char character) { return character >= 'A' && character <= 'Z' ? static_cast<char>(character + 32) : character; }
 
 bool matchesFrom(const std::string& name, std::size_t at, const std::string& pattern, std::size_t from)
 {
@@ -18,7 +18,7 @@ bool matchesFrom(const std::string& name, std::size_t at, const std::string& pat
             }
             return false;
         }
-        if (at >= name.size() || (wanted != '?' && lowered(wanted) != lowered(name[at])))
+        if (at >= name.size() || (wanted != '?' && upperAscii(wanted) != upperAscii(name[at])))
             return false;
         ++at;
         ++from;
@@ -26,11 +26,13 @@ bool matchesFrom(const std::string& name, std::size_t at, const std::string& pat
     return at == name.size();
 }
 
-bool listable(const platform::DirectoryEntry& entry, int attributeMask)
+bool listable(const FolderEntry& entry, int attributeMask)
 {
     if (entry.name.empty() || entry.name.front() == '.')
         return false;
-    return !entry.isDirectory || (attributeMask & directoryAttribute) != 0;
+    if (entry.kind == FileKind::folder)
+        return (attributeMask & directoryAttribute) != 0;
+    return entry.kind == FileKind::regular;
 }
 
 }  // namespace
@@ -40,10 +42,10 @@ bool matchesPattern(const std::string& name, const std::string& pattern) { retur
 std::vector<std::string> listDirectory(const std::string& directory, const std::string& pattern, int attributeMask)
 {
     std::vector<std::string> names;
-    const auto entries = platform::readDirectoryEntries(directory);
+    const auto entries = fileServices().listFolder(directory);
     if (!entries)
         return names;
-    for (const platform::DirectoryEntry& entry : *entries) {
+    for (const FolderEntry& entry : *entries) {
         if (listable(entry, attributeMask) && matchesPattern(entry.name, pattern))
             names.push_back(entry.name);
     }
@@ -52,25 +54,24 @@ std::vector<std::string> listDirectory(const std::string& directory, const std::
 
 std::optional<FoundFile> findFirstFile(const std::string& pattern, int attributeMask)
 {
-    const std::size_t slash = pattern.rfind('/');
-    const std::string directory = slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
-    const std::string namePattern = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+    const PathParts parts = splitPath(pattern);
     // A listed name finds its own entry, even one that holds * or ? or
     // differs from another only in letter case. It is looked up by itself:
     // measuring each photo of a folder of thousands must not read the whole
     // folder each time.
-    const std::optional<platform::DirectoryEntry> named = platform::readDirectoryEntry(directory, namePattern);
+    const std::optional<FolderEntry> named =
+        !parts.name.empty() ? fileServices().folderEntry(parts.folder, parts.name) : std::nullopt;
     if (named && listable(*named, attributeMask))
         return FoundFile{named->name, named->size};
 
-    const auto entries = platform::readDirectoryEntries(directory);
+    const auto entries = fileServices().listFolder(parts.folder);
     if (!entries)
         return std::nullopt;
-    for (const platform::DirectoryEntry& entry : *entries) {
-        if (listable(entry, attributeMask) && matchesPattern(entry.name, namePattern))
+    for (const FolderEntry& entry : *entries) {
+        if (listable(entry, attributeMask) && matchesPattern(entry.name, parts.name))
             return FoundFile{entry.name, entry.size};
     }
     return std::nullopt;
 }
 
-}  // namespace kestrova::kit
+}  // namespace kestrova::platform

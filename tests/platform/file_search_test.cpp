@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/directory_listing.h"
-#include "platform/directory_entries.h"
+#include "platform/file_search.h"
+#include "platform/file_services.h"
+#include "support/faulty_file_services.h"
 #include "support/scratch_dir.h"
 
 namespace kestrova::testing {
@@ -33,8 +34,8 @@ protected:
     std::vector<std::string> inDirectoryOrder(const std::vector<std::string>& kept)
     {
         std::vector<std::string> ordered;
-        const auto entries = platform::readDirectoryEntries(folder.path());
-        for (const platform::DirectoryEntry& entry : *entries) {
+        const auto entries = platform::fileServices().listFolder(folder.path());
+        for (const platform::FolderEntry& entry : *entries) {
             if (std::find(kept.begin(), kept.end(), entry.name) != kept.end())
                 ordered.push_back(entry.name);
         }
@@ -46,39 +47,39 @@ protected:
 
 TEST_F(DirectoryListing, MaskWithTheDirectoryBitListsSubdirectoriesToo)
 {
-    const std::vector<std::string> names = kit::listDirectory(folder.path(), "*.GIF", 255);
+    const std::vector<std::string> names = platform::listDirectory(folder.path(), "*.GIF", 255);
     EXPECT_EQ(names, inDirectoryOrder({"a.gif", "B.GIF", "c.Gif", "sub.gif"}));
 }
 
 TEST_F(DirectoryListing, MaskWithoutTheDirectoryBitListsOnlyFiles)
 {
-    const std::vector<std::string> names = kit::listDirectory(folder.path(), "*.GIF", 39);
+    const std::vector<std::string> names = platform::listDirectory(folder.path(), "*.GIF", 39);
     EXPECT_EQ(names, inDirectoryOrder({"a.gif", "B.GIF", "c.Gif"}));
 }
 
 TEST_F(DirectoryListing, NothingMatchingGivesAnEmptyListing)
 {
-    EXPECT_TRUE(kit::listDirectory(folder.path(), "*.PNG", 255).empty());
-    EXPECT_TRUE(kit::listDirectory(folder.file("missing"), "*.GIF", 255).empty());
+    EXPECT_TRUE(platform::listDirectory(folder.path(), "*.PNG", 255).empty());
+    EXPECT_TRUE(platform::listDirectory(folder.file("missing"), "*.GIF", 255).empty());
 }
 
 TEST_F(DirectoryListing, FileSearchFindsTheFirstFileNotADirectory)
 {
-    const auto found = kit::findFirstFile(folder.path() + "/*.ALB", 39);
+    const auto found = platform::findFirstFile(folder.path() + "/*.ALB", 39);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->name, "later.alb");
     EXPECT_EQ(found->size, 5);
-    EXPECT_FALSE(kit::findFirstFile(folder.path() + "/*.PNG", 39));
-    EXPECT_FALSE(kit::findFirstFile(folder.path() + "/sub.gif", 39));
+    EXPECT_FALSE(platform::findFirstFile(folder.path() + "/*.PNG", 39));
+    EXPECT_FALSE(platform::findFirstFile(folder.path() + "/sub.gif", 39));
 }
 
 TEST_F(DirectoryListing, FileSearchInTheCurrentDirectoryByBareName)
 {
     WorkingDirectory here(folder.path());
-    const auto found = kit::findFirstFile("B.GIF", 39);
+    const auto found = platform::findFirstFile("B.GIF", 39);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->size, 2);
-    EXPECT_FALSE(kit::findFirstFile(".hidden.gif", 39));
+    EXPECT_FALSE(platform::findFirstFile(".hidden.gif", 39));
 }
 
 TEST_F(DirectoryListing, NameFindsItselfBeforeOtherMatches)
@@ -90,11 +91,36 @@ TEST_F(DirectoryListing, NameFindsItselfBeforeOtherMatches)
         std::int64_t size;
     };
     for (const Expected& expected : {Expected{"B.GIF", 2}, Expected{"b.gif", 7}, Expected{"?.gif", 9}}) {
-        const auto found = kit::findFirstFile(folder.path() + "/" + expected.name, 39);
+        const auto found = platform::findFirstFile(folder.path() + "/" + expected.name, 39);
         ASSERT_TRUE(found) << expected.name;
         EXPECT_EQ(found->name, expected.name);
         EXPECT_EQ(found->size, expected.size);
     }
+}
+
+// A folder that cannot be read is searched as an empty one; a name is
+// still found by its own lookup.
+TEST_F(DirectoryListing, AFailedListingFindsNothingButANameItself)
+{
+    FaultyFileServices faults;
+    faults.failCall(1);
+    const platform::ScopedFileServices inPlace(faults);
+    EXPECT_TRUE(platform::listDirectory(folder.path(), "*.GIF", 255).empty());
+    EXPECT_TRUE(faults.faulted());
+
+    FaultyFileServices listingFails;
+    listingFails.failCall(2);  // after the lookup of "*.ALB" by itself
+    const platform::ScopedFileServices listingFailsInPlace(listingFails);
+    EXPECT_FALSE(platform::findFirstFile(folder.path() + "/*.ALB", 39));
+    EXPECT_TRUE(listingFails.faulted());
+
+    FaultyFileServices lookupFails;
+    lookupFails.failCall(1);
+    const platform::ScopedFileServices lookupFailsInPlace(lookupFails);
+    const auto found = platform::findFirstFile(folder.path() + "/later.alb", 39);
+    ASSERT_TRUE(found) << "the listing finds what the lookup could not";
+    EXPECT_EQ(found->size, 5);
+    EXPECT_TRUE(lookupFails.faulted());
 }
 
 TEST(DirectoryEntries, SkipDanglingLinksAndFollowGoodOnes)
@@ -103,10 +129,10 @@ TEST(DirectoryEntries, SkipDanglingLinksAndFollowGoodOnes)
     writeFile(folder.file("real.gif"), textBytes("123"));
     ASSERT_EQ(::symlink("real.gif", folder.file("link.gif").c_str()), 0);
     ASSERT_EQ(::symlink("nowhere.gif", folder.file("dangling.gif").c_str()), 0);
-    std::vector<std::string> names = kit::listDirectory(folder.path(), "*.gif", 255);
+    std::vector<std::string> names = platform::listDirectory(folder.path(), "*.gif", 255);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"link.gif", "real.gif"}));
-    EXPECT_EQ(kit::findFirstFile(folder.path() + "/link.gif", 39)->size, 3);
+    EXPECT_EQ(platform::findFirstFile(folder.path() + "/link.gif", 39)->size, 3);
 }
 
 struct PatternCase {
@@ -121,7 +147,7 @@ class PatternMatching : public ::testing::TestWithParam<PatternCase> {};
 
 TEST_P(PatternMatching, StarAndQuestionMarkIgnoringCase)
 {
-    EXPECT_EQ(kit::matchesPattern(GetParam().name, GetParam().pattern), GetParam().matches);
+    EXPECT_EQ(platform::matchesPattern(GetParam().name, GetParam().pattern), GetParam().matches);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PatternMatching,

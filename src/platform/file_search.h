@@ -1,19 +1,21 @@
 #pragma once
-// The directory listing and file search the program's runs use, with the
-// attribute masks of the PC file services: directories match only a mask
-// with the directory bit (255 does, 39 does not); names beginning with a dot
-// are left out; patterns (* and ?) match regardless of letter case.
+// The directory listing and file search of the classic PC file services,
+// over the file services' folder listings: only plain files and
+// directories (links followed) are seen, directories match only a mask with
+// the directory bit (255 does, 39 does not), names beginning with a dot are
+// left out, and patterns (* and ?) match regardless of letter case.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace kestrova::kit {
+namespace kestrova::platform {
 
 inline constexpr int directoryAttribute = 0x10;
 
 // Bare names of the entries of directory that match pattern and mask, in the
-// order the directory gives them; empty when none match.
+// order the directory gives them; empty when none match or the directory
+// cannot be read.
 std::vector<std::string> listDirectory(const std::string& directory, const std::string& pattern, int attributeMask);
 
 struct FoundFile {
@@ -29,4 +31,4 @@ std::optional<FoundFile> findFirstFile(const std::string& pattern, int attribute
 // Whether name matches a * and ? pattern, letter case ignored.
 bool matchesPattern(const std::string& name, const std::string& pattern);
 
-}  // namespace kestrova::kit
+}  // namespace kestrova::platform
