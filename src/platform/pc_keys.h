@@ -2,6 +2,8 @@
 // The key codes every layer reads and names: an ordinary key its character
 // code, an extended key (Alt combinations, cursor and editing keys) its
 // keyboard scan code negated, as the PC keyboard gives them.
+#include "platform/ascii_text.h"
+
 namespace kestrova::keys {
 
 inline constexpr int backspace = 8;
@@ -35,7 +37,7 @@ constexpr int functionKey(int number)
 // Ctrl with a letter: the control character itself (Ctrl+A is 1).
 constexpr int ctrlLetter(char letter)
 {
-    const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 32) : letter;
+    const char upper = platform::upperAscii(letter);
     return upper >= 'A' && upper <= 'Z' ? upper - 'A' + 1 : 0;
 }
 
@@ -49,7 +51,7 @@ constexpr int altLetter(char letter)
 {
     constexpr int scanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-    const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 32) : letter;
+    const char upper = platform::upperAscii(letter);
     return upper >= 'A' && upper <= 'Z' ? -scanCodes[upper - 'A'] : 0;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/ascii_text.h"
+
 #include <vector>
 
 #include "kit/keyboard.h"
@@ -31,7 +33,7 @@ int readingHook(int key)
     return 1;
 }
 
-int shoutingTranslation(int key) { return key >= 'a' && key <= 'z' ? key - 32 : key; }
+int shoutingTranslation(int key) { return platform::upperAscii(key); }
 
 constexpr kit::KeyHook consuming = kit::KeyHook::calling<consumingHook>();
 constexpr kit::KeyHook passing = kit::KeyHook::calling<passingHook>();

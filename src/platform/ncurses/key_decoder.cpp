@@ -2,21 +2,17 @@
 
 #include <utility>
 
+#include "platform/ascii_text.h"
 #include "platform/pc_keys.h"
 
 namespace kestrova::platform::ncurses {
 namespace {
 
-bool isAsciiLetter(char32_t c)
-{
-    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
-}
-
 // Terminals that send Alt as the eighth bit give the letter with 0x80 added,
 // which arrives as a Latin-1 character (Alt+b is U+00E2).
 std::optional<char32_t> metaLetter(char32_t c)
 {
-    if (c >= 0x80 && c <= 0xFF && isAsciiLetter(c - 0x80))
+    if (c >= 0x80 && c <= 0xFF && platform::isAsciiLetter(c - 0x80))
         return c - 0x80;
     return std::nullopt;
 }
@@ -50,7 +46,7 @@ KeyDecoder::KeyDecoder(std::map<int, int> functionKeys) : functionKeys_(std::mov
 
 void KeyDecoder::character(char32_t character)
 {
-    if (escHeld_ && isAsciiLetter(character)) {
+    if (escHeld_ && platform::isAsciiLetter(character)) {
         escHeld_ = false;
         emitKey(keys::altLetter(static_cast<char>(character)));
         return;
