@@ -154,6 +154,10 @@ int editFocused(DialogRun& run, const RunnerKeys& keyList, bool replayClick)
             replayClick = false;
         } else {
             const int key = readKey();
+            if (key == keys::leaveUnseen) {
+                detail::endEditing(run);
+                return key;
+            }
             if (key == keys::mouseClick && run.focused >= 0 && clickedElement(run) == run.focused)
                 outcome = detail::takeClick(run, lastClick());
             else
@@ -177,6 +181,12 @@ int focusLoop(DialogRun& run, const RunnerKeys& keyList, ExitHandler exitHandler
     for (;;) {
         const int key = editFocused(run, keyList, replayClick);
         replayClick = false;
+        if (key == keys::leaveUnseen) {
+            // As Esc would end it, with nothing asked; a dialog Esc cannot end stays.
+            if (const int index = keyList.exitIndex(keys::esc); index >= 0)
+                return index;
+            continue;
+        }
         const int clicked = key == keys::mouseClick ? clickedElement(run) : -1;
         if (key == keys::mouseClick && clicked < 0)
             continue;

@@ -66,4 +66,9 @@ inline constexpr int altN = altLetter('N');  // -49
 // click while a mouse is in use.
 inline constexpr int mouseClick = -4;
 
+// No key of the keyboard either: Esc pressed while the terminal is too small
+// to show the screen. A dialog ends as its own Esc would end it, without
+// asking anything the user could not see.
+inline constexpr int leaveUnseen = -254;
+
 }  // namespace kestrova::keys

@@ -112,17 +112,20 @@ void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.what; }
 
 class ExtractionFailure : public ::testing::TestWithParam<FailureCase> {};
 
-// Each failure shows its box; after Enter the run still ends with the thank-you.
+// Each failure shows its box; after Enter (or Esc on a terminal too small
+// to show the box) the run still ends with the thank-you.
 TEST_P(ExtractionFailure, ShowsTheBoxThenThanks)
 {
-    ScratchDir folder;
-    writeFile(folder.file("TRIP.ALB"), GetParam().album);
-    const ProgramOutcome outcome = runHeadlessProgram(folder.path(), {}, {enter});
-    ASSERT_TRUE(outcome.exited) << "killed by signal " << outcome.status;
-    EXPECT_EQ(outcome.status, 255);
-    EXPECT_EQ(outcome.standardOutput, thankYou);
-    EXPECT_TRUE(anyScreenShows(outcome, GetParam().box)) << GetParam().what;
-    EXPECT_TRUE(anyScreenShows(outcome, " Error! ")) << GetParam().what;
+    for (const int dismissal : {enter, keys::leaveUnseen}) {
+        ScratchDir folder;
+        writeFile(folder.file("TRIP.ALB"), GetParam().album);
+        const ProgramOutcome outcome = runHeadlessProgram(folder.path(), {}, {dismissal});
+        ASSERT_TRUE(outcome.exited) << "killed by signal " << outcome.status;
+        EXPECT_EQ(outcome.status, 255);
+        EXPECT_EQ(outcome.standardOutput, thankYou);
+        EXPECT_TRUE(anyScreenShows(outcome, GetParam().box)) << GetParam().what;
+        EXPECT_TRUE(anyScreenShows(outcome, " Error! ")) << GetParam().what;
+    }
 }
 
 Bytes withChangedByteInThirdPhoto()

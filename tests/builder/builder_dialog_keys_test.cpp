@@ -128,6 +128,24 @@ INSTANTIATE_TEST_SUITE_P(
                  Marks(12, 0), {"1", "1", "1", "1"}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A key nothing binds (a function key, Page Up or Down, Ctrl with a letter,
+// a key with no PC code) beeps wherever the focus is, and changes nothing.
+TEST(UnboundKeys, BeepInTheNameFieldThePhotoColumnsAndTheButtons)
+{
+    const std::vector<int> unbound = {keys::functionKey(1), keys::functionKey(12), keys::pageUp, keys::pageDown,
+                                      keys::ctrlLetter('A'), keys::ctrlLetter('W'), keys::unassigned};
+    // Keys that bring the focus to the name field, the first column, Build and Cancel.
+    const std::vector<std::vector<int>> places = {{}, {keys::tab}, {keys::shiftTab, keys::shiftTab}, {keys::shiftTab}};
+    for (const std::vector<int>& place : places) {
+        BuilderDialogRun dialog(twelve);
+        dialog.keys(place).keys(unbound).keys({keys::esc});
+        EXPECT_EQ(dialog.run(), keys::esc);
+        EXPECT_EQ(dialog.beeps(), unbound.size()) << "after " << place.size() << " focus keys";
+        EXPECT_EQ(dialog.marks(), Marks(12, 0));
+        EXPECT_EQ(heldName(dialog), "");
+    }
+}
+
 struct JumpCase {
     int key;
     std::string focus;  // after the key; the cursor starts on the third photo

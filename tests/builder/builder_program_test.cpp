@@ -68,6 +68,9 @@ TEST_P(EndsWithoutAnAlbum, StatusZeroNoMessageNothingWritten)
     if (GetParam().box) {
         EXPECT_TRUE(anyScreenShows(outcome, GetParam().box));
     }
+    if (std::string(GetParam().what).starts_with("leftUnseen")) {
+        EXPECT_FALSE(anyScreenShows(outcome, "Abandon changes made?")) << "nothing is asked that cannot be seen";
+    }
     EXPECT_TRUE(anyScreenShows(outcome, " Photo Album Builder "));
 }
 
@@ -81,7 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
                       QuietEnding{"emptyNameThenEsc", {keys::altB, keys::enter, keys::esc},
                                   "An ALBUM filename must be specified before a BUILDING!"},
                       QuietEnding{"nothingMarked", typed("trip", {keys::altB, keys::enter}),
-                                  "No photo files selected to build album!"}),
+                                  "No photo files selected to build album!"},
+                      // Esc on a terminal too small to show the screen: as a confirmed Cancel.
+                      QuietEnding{"leftUnseenAfterTyping", typed("trip", {keys::tab, keys::space, keys::leaveUnseen}),
+                                  nullptr},
+                      QuietEnding{"leftUnseenFromAnErrorBox", {keys::altB, keys::leaveUnseen, keys::leaveUnseen},
+                                  "An ALBUM filename must be specified before a BUILDING!"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(BuilderProgram, AFailedPhotoLeavesTheOlderAlbumAsItWas)

@@ -37,8 +37,9 @@ std::string quoted(const std::string& text)
     return result + "'";
 }
 
-ProgramPane::ProgramPane(const std::string& folder, const std::string& commandLine, const std::string& terminal)
-    : session_(paneCommand(folder, commandLine, terminal))
+ProgramPane::ProgramPane(const std::string& folder, const std::string& commandLine, const std::string& terminal,
+                         int columns, int rows)
+    : session_(paneCommand(folder, commandLine, terminal), columns, rows)
 {
 }
 

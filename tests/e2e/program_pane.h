@@ -29,7 +29,8 @@ class ProgramPane {
 public:
     // commandLine is shell text, e.g. quoted(kestrovaProgram) + " build".
     // The dates are read and written in UTC, so a test can tell them.
-    ProgramPane(const std::string& folder, const std::string& commandLine, const std::string& terminal = colourTerminal);
+    ProgramPane(const std::string& folder, const std::string& commandLine, const std::string& terminal = colourTerminal,
+                int columns = 80, int rows = 25);
 
     // Waits until the text is on the screen, or until it is gone.
     bool shows(const std::string& text) const;
@@ -42,6 +43,8 @@ public:
     bool drawnIn(ScreenSpot spot, std::size_t length, std::uint8_t attribute) const;
 
     void keys(const std::vector<std::string>& names) { session_.sendKeys(names); }
+    // The screen's lines, as they stand now.
+    std::vector<std::string> lines() const { return session_.lines(); }
     // The left button pressed and released on the cell, in SGR (1006) form.
     void click(ScreenSpot spot);
 

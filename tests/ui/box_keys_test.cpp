@@ -76,7 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorKeys{"focusKeysStayOnOk",
                                 {keys::tab, keys::shiftTab, keys::up, keys::down, keys::left, keys::right, keys::enter},
                                 0},
-                      ErrorKeys{"otherKeysBeep", {'y', 'o', keys::space, keys::altY, keys::home, keys::esc}, 5}),
+                      ErrorKeys{"otherKeysBeep", {'y', 'o', keys::space, keys::altY, keys::home, keys::esc}, 5},
+                      ErrorKeys{"unboundKeysBeep",
+                                {keys::functionKey(1), keys::pageUp, keys::pageDown, keys::ctrlLetter('A'),
+                                 keys::unassigned, keys::esc},
+                                5},
+                      ErrorKeys{"leftUnseen", {keys::leaveUnseen}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct QuestionKeys {
@@ -115,7 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                       QuestionKeys{"downMovesOn", 0, {keys::down, keys::enter}, 'N', 0},
                       QuestionKeys{"upMovesBack", 1, {keys::up, keys::enter}, 'Y', 0},
                       QuestionKeys{"rightTwiceComesBack", 0, {keys::right, keys::right, keys::enter}, 'Y', 0},
-                      QuestionKeys{"otherKeysBeep", 1, {'a', keys::space, keys::home, keys::enter}, 'N', 3}),
+                      QuestionKeys{"otherKeysBeep", 1, {'a', keys::space, keys::home, keys::enter}, 'N', 3},
+                      QuestionKeys{"unboundKeysBeep", 1,
+                                   {keys::functionKey(12), keys::pageDown, keys::ctrlLetter('Q'), keys::unassigned,
+                                    keys::enter},
+                                   'N', 4},
+                      QuestionKeys{"leftUnseenAsEsc", 0, {keys::leaveUnseen}, 27, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct HookCase {

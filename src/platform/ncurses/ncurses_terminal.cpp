@@ -242,9 +242,12 @@ InputEvent NcursesTerminal::readInput()
             ::raise(SIGHUP);
             return {InputKind::key, keys::esc, 0, 0};
         case ReadKind::event:
-            // Keys and clicks are not taken while the user cannot see the screen.
-            if (painter_->showsNotice())
+            // While the user cannot see the screen, only Esc is taken: to leave.
+            if (painter_->showsNotice()) {
+                if (read.event.kind == InputKind::key && read.event.key == keys::esc)
+                    return {InputKind::key, keys::leaveUnseen, 0, 0};
                 break;
+            }
             if (read.event.kind == InputKind::click) {
                 InputEvent click = read.event;
                 if (!painter_->toFrame(click.row, click.column))
