@@ -2,6 +2,7 @@
 #include "kit/dialog_run.h"
 #include "kit/kit_state.h"
 #include "kit/window_frame.h"
+#include "platform/cp437.h"
 
 namespace kestrova::kit::detail {
 
@@ -12,10 +13,16 @@ void drawCell(const DialogRun& run, int row, int column, std::uint8_t character,
     state().screen.put(run.place.top + row, run.place.left + column, {character, attribute});
 }
 
+void drawCells(const DialogRun& run, int row, int column, const std::vector<std::uint8_t>& cells,
+               std::uint8_t attribute)
+{
+    for (const std::uint8_t character : cells)
+        drawCell(run, row, column++, character, attribute);
+}
+
 void drawText(const DialogRun& run, int row, int column, const std::string& text, std::uint8_t attribute)
 {
-    for (const char character : text)
-        drawCell(run, row, column++, static_cast<std::uint8_t>(character), attribute);
+    drawCells(run, row, column, platform::screenCharacters(text), attribute);
 }
 
 void drawCaption(const DialogRun& run, const FormElement& element)

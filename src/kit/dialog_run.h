@@ -59,7 +59,10 @@ std::string hintFor(const FormElement& element);
 
 // Drawing inside the run's window, cut at its frame.
 void drawCell(const DialogRun& run, int row, int column, std::uint8_t character, std::uint8_t attribute);
+// Text is drawn as its characters (platform/cp437.h), cells as they are.
 void drawText(const DialogRun& run, int row, int column, const std::string& text, std::uint8_t attribute);
+void drawCells(const DialogRun& run, int row, int column, const std::vector<std::uint8_t>& cells,
+               std::uint8_t attribute);
 // A caption with its colon standing one column left of the element's column.
 void drawCaption(const DialogRun& run, const FormElement& element);
 

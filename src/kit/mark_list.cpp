@@ -6,6 +6,7 @@
 #include "kit/element_kinds.h"
 #include "kit/keyboard.h"
 #include "platform/ascii_text.h"
+#include "platform/cp437.h"
 
 namespace kestrova::kit::detail {
 namespace {
@@ -37,14 +38,14 @@ int itemStartingWith(const FormElement& element, int key)
     return -1;
 }
 
-std::string itemLine(const MarkItem& item)
+// The mark box, then the text cut or padded to its width in characters.
+std::vector<std::uint8_t> itemLine(const MarkItem& item)
 {
-    std::string line = "[ ]  ";
-    if (item.mark == marked)
-        line[1] = 'X';
-    std::string text = item.text;
+    std::vector<std::uint8_t> line{'[', static_cast<std::uint8_t>(item.mark == marked ? 'X' : ' '), ']', ' ', ' '};
+    std::vector<std::uint8_t> text = platform::screenCharacters(item.text);
     text.resize(itemTextWidth, ' ');
-    return line + text;
+    line.insert(line.end(), text.begin(), text.end());
+    return line;
 }
 
 bool hasItems(const FormElement& element) { return itemCount(element) > 0; }
@@ -62,7 +63,7 @@ void drawMarkList(const DialogRun& run, int index)
     const MarkItem* items = itemsOf(element);
     for (int item = 0; items && items[item].text; ++item) {
         const bool underFocus = index == run.focused && item == run.listCursors[index];
-        drawText(run, element.row + item, element.column + 1, itemLine(items[item]),
+        drawCells(run, element.row + item, element.column + 1, itemLine(items[item]),
                  run.colours[underFocus ? dialogEntry::focus : dialogEntry::text]);
     }
 }

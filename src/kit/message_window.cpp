@@ -6,6 +6,7 @@
 #include "kit/colours.h"
 #include "kit/formatted_text.h"
 #include "kit/screen.h"
+#include "platform/cp437.h"
 
 namespace kestrova::kit {
 namespace {
@@ -26,7 +27,7 @@ WindowHandle openMessageWindow(int row, int column, std::uint8_t colour, const c
     va_end(arguments);
 
     const TextScreen& shown = screen();
-    const int columns = std::min(static_cast<int>(line.size()) + 2 * lineMargin, shown.columns());
+    const int columns = std::min(platform::screenWidth(line) + 2 * lineMargin, shown.columns());
     const WindowPlace place{centredOr(row, shown.rows(), messageRows), centredOr(column, shown.columns(), columns),
                             messageRows, columns};
     const WindowHandle window = openWindow(place, messageWindowColours(), FrameStyle::single);

@@ -1,9 +1,8 @@
 // Static text: a label drawn as it is; it holds no data, so it never takes
 // the focus and no click lands on it.
 #include <algorithm>
-#include <cstring>
-
 #include "kit/element_kinds.h"
+#include "platform/cp437.h"
 
 namespace kestrova::kit::detail {
 namespace {
@@ -12,7 +11,7 @@ bool noData(const FormElement&) { return false; }
 
 Extent labelExtent(const FormElement& element)
 {
-    const int length = element.label ? static_cast<int>(std::strlen(element.label)) : 0;
+    const int length = element.label ? platform::screenWidth(element.label) : 0;
     return {element.row, element.column + std::max(length, 1) - 1};
 }
 

@@ -1,6 +1,7 @@
 #include "kit/window_frame.h"
 
 #include "kit/kit_state.h"
+#include "platform/cp437.h"
 
 namespace kestrova::kit {
 namespace {
@@ -41,13 +42,13 @@ void drawOnFrameLine(const WindowPlace& place, int row, std::string_view text, s
     const int room = place.columns - 2;
     if (room <= 0)
         return;
-    if (static_cast<int>(text.size()) > room)
-        text = text.substr(0, static_cast<std::size_t>(room));
-    const int column = (place.columns - static_cast<int>(text.size())) / 2;
+    std::vector<std::uint8_t> cells = platform::screenCharacters(text);
+    if (static_cast<int>(cells.size()) > room)
+        cells.resize(static_cast<std::size_t>(room));
+    const int column = (place.columns - static_cast<int>(cells.size())) / 2;
     TextScreen& screen = detail::state().screen;
-    for (std::size_t at = 0; at < text.size(); ++at)
-        screen.put(place.top + row, place.left + column + static_cast<int>(at),
-                   {static_cast<std::uint8_t>(text[at]), attribute});
+    for (std::size_t at = 0; at < cells.size(); ++at)
+        screen.put(place.top + row, place.left + column + static_cast<int>(at), {cells[at], attribute});
 }
 
 }  // namespace kestrova::kit

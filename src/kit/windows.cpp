@@ -1,5 +1,7 @@
 #include "kit/windows.h"
 
+#include "platform/cp437.h"
+
 #include <algorithm>
 
 #include "kit/kit_state.h"
@@ -132,8 +134,8 @@ void writeCell(int row, int column, std::uint8_t character, std::uint8_t attribu
 void writeText(int row, int column, std::string_view text, std::uint8_t attribute)
 {
     const Window& window = detail::activeWindowRecord();
-    for (const char character : text)
-        putInside(window, row, column++, {static_cast<std::uint8_t>(character), attribute});
+    for (const std::uint8_t character : platform::screenCharacters(text))
+        putInside(window, row, column++, {character, attribute});
 }
 
 }  // namespace kestrova::kit

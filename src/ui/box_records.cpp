@@ -1,6 +1,6 @@
 #include "ui/box_records.h"
 
-#include <cstring>
+#include "platform/cp437.h"
 
 namespace kestrova::ui {
 namespace {
@@ -25,7 +25,7 @@ FormElement endOfList() { return {endOfForm, 0, 0, nullptr, ElementKind::staticT
 
 int boxTextWidth(const char* text)
 {
-    const int length = static_cast<int>(std::strlen(text));
+    const int length = platform::screenWidth(text);
     return length < narrowestText ? narrowestText : length;
 }
 

@@ -3,6 +3,7 @@
 #include "builder/builder_dialog.h"
 #include "builder_dialog_run.h"
 #include "platform/pc_keys.h"
+#include "support/scoped_locale.h"
 
 namespace kestrova::testing {
 namespace {
@@ -159,6 +160,33 @@ TEST(BuilderLayout, LongNamesInEveryColumnStayInTheirOwn)
     dialog.keys({keys::esc}).run();
     EXPECT_EQ(dialog.viewAtInput(0).text(8, 2, 74),
               "[ ]  AVERYLONGNAM   [ ]  BVERYLONGNAM  [ ]  CVERYLONGNAM [ ]  DVERYLONGNAM");
+}
+
+// In a UTF-8 locale a name shows as its characters, cut to the column by
+// characters; in any other locale byte for byte, as always. The stored
+// name is never changed.
+TEST(BuilderLayout, NamesShowAsTheirCharactersInAUtf8Locale)
+{
+    const std::string ete = "\xC3\xA9t\xC3\xA9.GIF";                   // été.GIF
+    const std::string longer = "\xC3\xA9\xC3\xA9\xC3\xA9LONGNAME.GIF";  // ééé and 12 more
+    struct Case {
+        const char* locale;
+        std::string first;   // the first column's cells
+        std::string second;  // the second's
+    };
+    const Case cases[] = {
+        {"C.UTF-8", "[ ]  \x82t\x82.GIF     ", "[ ]  \x82\x82\x82LONGNAME."},
+        {"C", "[ ]  " + ete + "   ", "[ ]  " + longer.substr(0, 12)},
+    };
+    for (const Case& c : cases) {
+        const ScopedLocale locale(c.locale);
+        BuilderDialogRun dialog({ete, longer});
+        dialog.keys({keys::esc}).run();
+        const DialogView view = dialog.viewAtInput(0);
+        EXPECT_EQ(view.text(8, 2, 17), c.first) << c.locale;
+        EXPECT_EQ(view.text(8, 22, 17), c.second) << c.locale;
+        EXPECT_EQ(dialog.builderDialog().photos().front().name, ete);
+    }
 }
 
 }  // namespace

@@ -117,5 +117,18 @@ TEST_F(OtherTerminals, WithoutAnAlternateScreenTheMessageStandsOnACleanScreen)
         EXPECT_EQ(line.find("Error!"), std::string::npos) << "the box is still on the screen";
 }
 
+// In a UTF-8 locale a name shows as its characters, here and in the box of
+// a failed photo; a character the PC set lacks shows as one square.
+TEST_F(OtherTerminals, AUtf8NameShowsAsItsCharacters)
+{
+    writeFile(folder_.file("\xC3\xA9t\xC3\xA9.GIF"), randomBytes(100, 1));           // été.GIF
+    writeFile(folder_.file("\xE6\x97\xA5\xE6\x9C\xAC.GIF"), randomBytes(100, 2));  // 日本.GIF
+    ProgramPane pane(folder_.path(), builder());
+    EXPECT_TRUE(pane.shows("[ ]  \xC3\xA9t\xC3\xA9.GIF"));
+    EXPECT_TRUE(pane.shows("[ ]  \xE2\x96\xA0\xE2\x96\xA0.GIF"));
+    pane.keys({"Escape"});
+    EXPECT_TRUE(pane.endsWith({}, 0));
+}
+
 }  // namespace
 }  // namespace kestrova::testing

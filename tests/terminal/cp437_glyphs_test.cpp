@@ -2,6 +2,7 @@
 #include <cwchar>
 #include <gtest/gtest.h>
 
+#include "platform/cp437.h"
 #include "platform/ncurses/cp437_glyphs.h"
 
 namespace kestrova::platform::ncurses {
@@ -47,7 +48,7 @@ TEST(Cp437Glyphs, KeyEntries)
 {
     for (const GlyphCase& glyphCase : glyphCases) {
         SCOPED_TRACE(::testing::Message() << "character 0x" << std::hex << int(glyphCase.character));
-        EXPECT_EQ(unicodeGlyph(glyphCase.character), glyphCase.unicode);
+        EXPECT_EQ(cp437ToUnicode(glyphCase.character), glyphCase.unicode);
         const NarrowGlyph narrow = narrowGlyph(glyphCase.character);
         EXPECT_EQ(narrow, glyphCase.narrow) << "'" << narrow.character << "' " << narrow.lineDrawing << narrow.inverse;
     }
@@ -62,7 +63,7 @@ TEST(Cp437Glyphs, EveryGlyphIsOnePrintableColumn)
     const locale_t previous = ::uselocale(utf8);
     for (int code = 0; code < 256; ++code) {
         const auto character = static_cast<std::uint8_t>(code);
-        EXPECT_EQ(::wcwidth(static_cast<wchar_t>(unicodeGlyph(character))), 1) << "character " << code;
+        EXPECT_EQ(::wcwidth(static_cast<wchar_t>(cp437ToUnicode(character))), 1) << "character " << code;
         const char narrow = narrowGlyph(character).character;
         EXPECT_TRUE(narrow >= 0x20 && narrow < 0x7F) << "character " << code;
     }

@@ -1,14 +1,11 @@
 #pragma once
-// How a PC character cell looks on a terminal: the code page 437 glyph as
-// Unicode, or, where the locale cannot show Unicode, a stand-in from the
-// terminal's line-drawing set or plain ASCII. Control codes 0x00-0x1F and
-// 0x7F are glyphs too (smileys, arrows, ...), so no control byte ever reaches
-// the terminal.
+// How a PC character cell looks on a terminal whose locale cannot show
+// Unicode: a stand-in from the terminal's line-drawing set or plain ASCII
+// (platform/cp437.h gives the glyphs as Unicode). Control codes 0x00-0x1F
+// and 0x7F are glyphs too, so no control byte ever reaches the terminal.
 #include <cstdint>
 
 namespace kestrova::platform::ncurses {
-
-char32_t unicodeGlyph(std::uint8_t character);
 
 struct NarrowGlyph {
     char character = ' ';       // printable ASCII

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/ncurses/cp437_glyphs.h"
 
 #include <curses.h>
@@ -356,7 +357,7 @@ void FramePainter::joinCloseRuns(std::vector<Run>& runs) const
 void FramePainter::drawCell(ScreenCell cell)
 {
     if (unicode_) {
-        writer_.text(utf8(unicodeGlyph(cell.character)), 1);
+        writer_.text(utf8(cp437ToUnicode(cell.character)), 1);
         return;
     }
     const NarrowGlyph glyph = narrowGlyph(cell.character);
