@@ -107,7 +107,9 @@ TEST_F(OtherTerminals, At120x40ThePageIsCentredAndClicksReachIt)
 TEST_F(OtherTerminals, WithoutAnAlternateScreenTheMessageStandsOnACleanScreen)
 {
     writeDamagedAlbum();
-    ProgramPane pane(folder_.path(), extraction(), "TERM=linux");
+    // Without the mouse: a dynamically linked ncurses would start the console's
+    // mouse server client, whose one small block the leak checker reports.
+    ProgramPane pane(folder_.path(), "VMOUSE=NO " + extraction(), "TERM=linux");
     ASSERT_TRUE(pane.shows("Unable to extract photo 'TWO.GIF'! Aborting."));
     pane.keys({"Enter"});
     ASSERT_TRUE(pane.shows("status=255"));
