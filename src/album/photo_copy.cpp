@@ -16,14 +16,20 @@ platform::HeapBlock acquireCopyBuffer()
     return {};
 }
 
-CopyResult copySummed(platform::FileHandle from, platform::FileHandle to, std::int64_t length,
-                      const platform::HeapBlock& buffer)
+namespace {
+
+std::size_t chunkOf(const platform::HeapBlock& buffer, std::int64_t left)
+{
+    return static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(buffer.size()), left));
+}
+
+// Through the buffer: read, sum, write.
+void copyThrough(platform::FileHandle from, platform::FileHandle to, std::int64_t length,
+                 const platform::HeapBlock& buffer, CopyResult& result)
 {
     platform::FileServices& files = platform::fileServices();
-    CopyResult result;
     while (result.copied < length) {
-        const auto chunk = static_cast<std::size_t>(
-            std::min<std::int64_t>(static_cast<std::int64_t>(buffer.size()), length - result.copied));
+        const std::size_t chunk = chunkOf(buffer, length - result.copied);
         if (files.read(from, buffer.data(), chunk) != static_cast<long>(chunk))
             break;
         result.checksum += byteSum(buffer.data(), chunk);
@@ -33,6 +39,40 @@ CopyResult copySummed(platform::FileHandle from, platform::FileHandle to, std::i
         }
         result.copied += static_cast<std::int64_t>(chunk);
     }
+}
+
+// Within the system, a chunk at a time, each read back while it is still in
+// the cache. False when the system cannot copy between the two at all.
+bool copyWithin(platform::FileHandle from, platform::FileHandle to, std::int64_t length,
+                const platform::HeapBlock& buffer, CopyResult& result)
+{
+    platform::FileServices& files = platform::fileServices();
+    while (result.copied < length) {
+        const std::size_t chunk = chunkOf(buffer, length - result.copied);
+        const long copied = files.copyRange(from, to, chunk);
+        if (copied == platform::rangeCopyRefused && result.copied == 0)
+            return false;
+        if (copied <= 0) {
+            result.writeFellShort = copied < 0;
+            break;
+        }
+        const auto moved = static_cast<std::size_t>(copied);
+        if (files.seek(to, -copied, platform::SeekOrigin::current) < 0 || files.read(to, buffer.data(), moved) != copied)
+            break;
+        result.checksum += byteSum(buffer.data(), moved);
+        result.copied += copied;
+    }
+    return true;
+}
+
+}  // namespace
+
+CopyResult copySummed(platform::FileHandle from, platform::FileHandle to, std::int64_t length,
+                      const platform::HeapBlock& buffer)
+{
+    CopyResult result;
+    if (to < 0 || !copyWithin(from, to, length, buffer, result))
+        copyThrough(from, to, length, buffer, result);
     return result;
 }
 

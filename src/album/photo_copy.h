@@ -8,11 +8,13 @@
 
 namespace kestrova::album {
 
-inline constexpr std::size_t largestCopyBuffer = 16384;
+// Large enough that a copy costs few system calls, small enough to stay in
+// the processor's cache while its bytes are summed.
+inline constexpr std::size_t largestCopyBuffer = 262144;
 
-// 16,384 bytes, or the first of 4,096, 1,024, 256, 64, 16, 4 and 1 bytes that
-// the heap gives, so that copying still works in very little memory. An empty
-// block when even 1 byte is refused.
+// 262,144 bytes, or the first of 65,536, 16,384, 4,096, 1,024, 256, 64, 16, 4
+// and 1 bytes that the heap gives, so that copying still works in very little
+// memory. An empty block when even 1 byte is refused.
 platform::HeapBlock acquireCopyBuffer();
 
 struct CopyResult {
@@ -22,8 +24,11 @@ struct CopyResult {
 };
 
 // Copies up to length bytes in chunks of the buffer's size; stops at the
-// first chunk that is read or written short. With no destination (to -1)
-// the bytes are only read and summed.
+// first chunk that is read or written short. Where the system can copy
+// between the two files itself, it does, and each chunk is read back from
+// the destination into the buffer to be summed: the checksum is always of
+// the bytes that were written. With no destination (to -1) the bytes are
+// only read and summed.
 CopyResult copySummed(platform::FileHandle from, platform::FileHandle to, std::int64_t length,
                       const platform::HeapBlock& buffer);
 

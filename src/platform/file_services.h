@@ -14,6 +14,9 @@ namespace kestrova::platform {
 using FileHandle = int;
 // What the opens by path give, besides -1, when nothing has the name.
 inline constexpr FileHandle nothingNamed = -2;
+// What copyRange gives when the system cannot copy between the two files:
+// nothing was copied, and reading and writing is the way.
+inline constexpr long rangeCopyRefused = -2;
 
 enum class SeekOrigin { start, current, end };
 
@@ -91,6 +94,11 @@ public:
     // The new position from the file's start, or -1. Moving past the end is allowed.
     virtual std::int64_t seek(FileHandle handle, std::int64_t offset, SeekOrigin origin) = 0;
     virtual int truncate(FileHandle handle, std::int64_t length) = 0;
+    // Copies up to count bytes from from's position to to's within the
+    // system, without passing them through the program, and moves both
+    // positions on. The bytes copied (0: from has no more), -1 when the copy
+    // failed (the disk is full, say), or rangeCopyRefused.
+    virtual long copyRange(FileHandle from, FileHandle to, std::size_t count) = 0;
     // Asks the file system to set room aside for length bytes from offset,
     // without changing the file's length; a hint that may be refused.
     virtual void reserve(FileHandle handle, std::int64_t offset, std::int64_t length) = 0;

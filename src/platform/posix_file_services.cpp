@@ -177,6 +177,29 @@ public:
         return untilNotInterrupted([&] { return ::ftruncate(handle, static_cast<off_t>(length)); }) == 0 ? 0 : -1;
     }
 
+    long copyRange(FileHandle from, FileHandle to, std::size_t count) override
+    {
+        for (;;) {
+            const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, count, 0);
+            if (copied >= 0)
+                return static_cast<long>(copied);
+            switch (errno) {
+            case EINTR:
+                continue;
+            // Another file system, a kernel without the call, a file it
+            // cannot copy (a pipe, a file opened for appending): read and write.
+            case EXDEV:
+            case ENOSYS:
+            case EOPNOTSUPP:
+            case EINVAL:
+            case EBADF:
+                return rangeCopyRefused;
+            default:
+                return -1;
+            }
+        }
+    }
+
     void reserve(FileHandle handle, std::int64_t offset, std::int64_t length) override
     {
         // Blocks taken at once rather than page by page make a long copy

@@ -97,13 +97,18 @@ TEST_P(CopyBuffer, AppendAndExtractInChunksOfTheBufferGiven)
     EXPECT_EQ(shortHeap.outstanding(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refusals, CopyBuffer,
-    ::testing::Values(BufferCase{{}, 16384}, BufferCase{{16384}, 4096}, BufferCase{{16384, 4096}, 1024},
-                      // 79 chunks: 78 of 256 bytes and one of 32.
-                      BufferCase{{16384, 4096, 1024}, 256}, BufferCase{{16384, 4096, 1024, 256}, 64},
-                      BufferCase{{16384, 4096, 1024, 256, 64}, 16}, BufferCase{{16384, 4096, 1024, 256, 64, 16}, 4},
-                      BufferCase{{16384, 4096, 1024, 256, 64, 16, 4}, 1}));
+// Each size refused in turn: the next one, a quarter of it, is used. With
+// 256 bytes, 79 chunks: 78 of 256 bytes and one of 32.
+std::vector<BufferCase> refusals()
+{
+    const std::size_t sizes[] = {262144, 65536, 16384, 4096, 1024, 256, 64, 16, 4, 1};
+    std::vector<BufferCase> cases;
+    for (std::size_t given = 0; given < std::size(sizes); ++given)
+        cases.push_back({std::set<std::size_t>(std::begin(sizes), std::begin(sizes) + given), sizes[given]});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, CopyBuffer, ::testing::ValuesIn(refusals()));
 
 TEST(CopyBuffer, NoMemoryAtAllWritesNothing)
 {

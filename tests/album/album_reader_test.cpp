@@ -577,9 +577,8 @@ TEST_F(AlbumReader, APhotoHasNoNameUntilItIsWhole)
         EXPECT_EQ(extractAll(album, target), (std::vector<int>{1, 1, 1}));
     }
     closeAlbum(album);
-    ASSERT_EQ(seen.size(), 4u) << "one write for each short photo, two for the long one";
-    const std::vector<std::vector<std::string>> expected = {
-        {}, {"ONE.GIF"}, {"ONE.GIF"}, {"ONE.GIF", "TWO.GIF"}};
+    ASSERT_EQ(seen.size(), 3u) << "one write for each photo";
+    const std::vector<std::vector<std::string>> expected = {{}, {"ONE.GIF"}, {"ONE.GIF", "TWO.GIF"}};
     EXPECT_EQ(seen, expected);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A file-service layer over the real one that records every read and write
 // (which handle, how many bytes asked), to see how the store cuts its copies,
-// and can look around before each write.
+// and can look around before each write. It copies nothing within the
+// system, so every byte passes through the reads and writes it records.
 #include <cstddef>
 #include <functional>
 #include <utility>
@@ -34,6 +35,10 @@ public:
     {
         reads_.emplace_back(handle, count);
         return below().read(handle, buffer, count);
+    }
+    long copyRange(platform::FileHandle, platform::FileHandle, std::size_t) override
+    {
+        return platform::rangeCopyRefused;
     }
     long write(platform::FileHandle handle, const void* buffer, std::size_t count) override
     {

@@ -1,6 +1,7 @@
 #include "support/faulty_file_services.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace kestrova::testing {
 
@@ -40,6 +41,25 @@ long FaultyFileServices::read(FileHandle handle, void* buffer, std::size_t count
     if (!admit())
         return -1;
     return below().read(handle, buffer, budgeted(readBudget_, count));
+}
+
+long FaultyFileServices::copyRange(FileHandle from, FileHandle to, std::size_t count)
+{
+    if (!admit())
+        return -1;
+    if (refuseRangeCopies_)
+        return platform::rangeCopyRefused;
+    if (const Shortfall shortfall = std::exchange(nextCopy_, Shortfall::none); shortfall != Shortfall::none)
+        return shortfall == Shortfall::diskFull ? -1 : 0;
+    const bool readLimited = readBudget_ >= 0 && static_cast<std::int64_t>(count) > readBudget_;
+    const bool writeLimited = writeBudget_ >= 0 && static_cast<std::int64_t>(count) > writeBudget_;
+    const std::size_t allowed = budgeted(writeBudget_, budgeted(readBudget_, count));
+    if (allowed == 0 && (readLimited || writeLimited))
+        return writeLimited ? -1 : 0;
+    const long copied = below().copyRange(from, to, allowed);
+    if (copied == static_cast<long>(allowed) && (readLimited || writeLimited))
+        nextCopy_ = writeLimited ? Shortfall::diskFull : Shortfall::fileEnded;
+    return copied;
 }
 
 long FaultyFileServices::write(FileHandle handle, const void* buffer, std::size_t count)

@@ -17,6 +17,9 @@ public:
     // Let writes move this many bytes in all, then cut one write short; -1 never.
     void shortWriteAfter(std::int64_t bytes) { writeBudget_ = bytes; }
     void shortReadAfter(std::int64_t bytes) { readBudget_ = bytes; }
+    // Copy nothing within the system, so that every byte passes through
+    // reads and writes, as in a run of the counting layer.
+    void refuseRangeCopies() { refuseRangeCopies_ = true; }
     long calls() const { return calls_; }
     // Whether an injected fault actually struck during the run.
     bool faulted() const { return faulted_; }
@@ -24,6 +27,9 @@ public:
     int close(platform::FileHandle handle) override;
     long read(platform::FileHandle handle, void* buffer, std::size_t count) override;
     long write(platform::FileHandle handle, const void* buffer, std::size_t count) override;
+    // Within the budgets too: the copy that meets one is cut short, and the
+    // next one finds the disk full (-1) or the file at its end (0).
+    long copyRange(platform::FileHandle from, platform::FileHandle to, std::size_t count) override;
 
 protected:
     // Counts the call; false when this one is to fail.
@@ -37,6 +43,8 @@ private:
     std::int64_t writeBudget_ = -1;
     std::int64_t readBudget_ = -1;
     bool faulted_ = false;
+    bool refuseRangeCopies_ = false;
+    enum class Shortfall { none, diskFull, fileEnded } nextCopy_ = Shortfall::none;
 };
 
 // A heap that refuses the sizes it is told to, and counts what is still out.

@@ -89,6 +89,8 @@ public:
     long write(platform::FileHandle handle, const void* buffer, std::size_t count) override;
     std::int64_t seek(platform::FileHandle handle, std::int64_t offset, platform::SeekOrigin origin) override;
     int truncate(platform::FileHandle handle, std::int64_t length) override;
+    // Every byte passes through reads and writes here, as where the system refuses.
+    long copyRange(platform::FileHandle, platform::FileHandle, std::size_t) override { return platform::rangeCopyRefused; }
     void reserve(platform::FileHandle handle, std::int64_t offset, std::int64_t length) override;
     int flushData(platform::FileHandle handle) override;
     std::optional<platform::FileStatus> statusOf(platform::FileHandle handle) override;
