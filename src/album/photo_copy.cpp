@@ -47,6 +47,9 @@ bool copyWithin(platform::FileHandle from, platform::FileHandle to, std::int64_t
                 const platform::HeapBlock& buffer, CopyResult& result)
 {
     platform::FileServices& files = platform::fileServices();
+    const std::int64_t start = files.seek(to, 0, platform::SeekOrigin::current);
+    if (start < 0)
+        return false;
     while (result.copied < length) {
         const std::size_t chunk = chunkOf(buffer, length - result.copied);
         const long copied = files.copyRange(from, to, chunk);
@@ -56,10 +59,9 @@ bool copyWithin(platform::FileHandle from, platform::FileHandle to, std::int64_t
             result.writeFellShort = copied < 0;
             break;
         }
-        const auto moved = static_cast<std::size_t>(copied);
-        if (files.seek(to, -copied, platform::SeekOrigin::current) < 0 || files.read(to, buffer.data(), moved) != copied)
+        if (files.readAt(to, start + result.copied, buffer.data(), static_cast<std::size_t>(copied)) != copied)
             break;
-        result.checksum += byteSum(buffer.data(), moved);
+        result.checksum += byteSum(buffer.data(), static_cast<std::size_t>(copied));
         result.copied += copied;
     }
     return true;

@@ -42,18 +42,28 @@ std::optional<std::time_t> timeFromStamp(DosStamp stamp)
     if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 58)
         return std::nullopt;
 
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;  // let the zone rules decide summer time
-    const std::time_t when = std::mktime(&local);
+    std::tm fields{};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_sec = second;
+    const std::time_t asUniversal = ::timegm(&fields);
     // A day the month does not have (31 April) comes back moved into the next month.
-    if (when == static_cast<std::time_t>(-1) || local.tm_mon != month - 1)
+    if (asUniversal == static_cast<std::time_t>(-1) || fields.tm_mon != month - 1)
         return std::nullopt;
+    // The same reading in local time: less the zone's offset at that moment,
+    // found again from the first guess so that summer time is right. Asked of
+    // localtime_r, which reads the zone's rules once, where mktime would look
+    // at the zone file again for every photo.
+    std::time_t when = asUniversal;
+    for (int guess = 0; guess < 2; ++guess) {
+        std::tm local{};
+        if (!localtime_r(&when, &local))
+            return std::nullopt;
+        when = asUniversal - local.tm_gmtoff;
+    }
     return when;
 }
 

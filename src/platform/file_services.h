@@ -90,6 +90,16 @@ public:
     // Bytes moved (possibly fewer than asked), or -1.
     virtual long read(FileHandle handle, void* buffer, std::size_t count) = 0;
     virtual long write(FileHandle handle, const void* buffer, std::size_t count) = 0;
+    // Reads from offset and leaves the position where it was: one call where
+    // a seek and a read would take two. A layer without its own reads this way.
+    virtual long readAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count)
+    {
+        const std::int64_t position = seek(handle, 0, SeekOrigin::current);
+        if (position < 0 || seek(handle, offset, SeekOrigin::start) != offset)
+            return -1;
+        const long got = read(handle, buffer, count);
+        return seek(handle, position, SeekOrigin::start) == position ? got : -1;
+    }
 
     // The new position from the file's start, or -1. Moving past the end is allowed.
     virtual std::int64_t seek(FileHandle handle, std::int64_t offset, SeekOrigin origin) = 0;

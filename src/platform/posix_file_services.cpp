@@ -165,6 +165,17 @@ public:
         return retryingTransfer(writeAdapter, handle, const_cast<void*>(buffer), count);
     }
 
+    long readAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count) override
+    {
+        for (;;) {
+            const ssize_t got = ::pread(handle, buffer, count, static_cast<off_t>(offset));
+            if (got >= 0)
+                return static_cast<long>(got);
+            if (errno != EINTR)
+                return -1;
+        }
+    }
+
     std::int64_t seek(FileHandle handle, std::int64_t offset, SeekOrigin origin) override
     {
         const int whence = origin == SeekOrigin::start ? SEEK_SET : origin == SeekOrigin::current ? SEEK_CUR : SEEK_END;

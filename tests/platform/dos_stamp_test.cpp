@@ -52,6 +52,30 @@ TEST(TimeFromStamp, RoundTripsEveryEvenSecondItCanHold)
     }
 }
 
+// In a zone with summer time a stamp is read as the local time it was on
+// that day, and comes back to the same stamp.
+TEST(TimeFromStamp, FollowsSummerTime)
+{
+    ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    ::tzset();
+    struct Case {
+        DosStamp stamp;
+        std::time_t expected;
+    };
+    const Case cases[] = {
+        {{0x5021, 0x6000}, 1577876400LL},  // 2020-01-01 12:00 in winter: 11:00 UTC
+        {{0x50E1, 0x6000}, 1593597600LL},  // 2020-07-01 12:00 in summer: 10:00 UTC
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::time_t> when = timeFromStamp(c.stamp);
+        ASSERT_TRUE(when);
+        EXPECT_EQ(*when, c.expected);
+        EXPECT_EQ(stampFromTime(*when), c.stamp);
+    }
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+}
+
 TEST(TimeFromStamp, RefusesFieldsOutOfRange)
 {
     ::setenv("TZ", "UTC", 1);

@@ -36,6 +36,11 @@ public:
         reads_.emplace_back(handle, count);
         return below().read(handle, buffer, count);
     }
+    long readAt(platform::FileHandle handle, std::int64_t offset, void* buffer, std::size_t count) override
+    {
+        reads_.emplace_back(handle, count);
+        return below().readAt(handle, offset, buffer, count);
+    }
     long copyRange(platform::FileHandle, platform::FileHandle, std::size_t) override
     {
         return platform::rangeCopyRefused;

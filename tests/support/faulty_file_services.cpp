@@ -62,6 +62,13 @@ long FaultyFileServices::copyRange(FileHandle from, FileHandle to, std::size_t c
     return copied;
 }
 
+long FaultyFileServices::readAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count)
+{
+    if (!admit())
+        return -1;
+    return below().readAt(handle, offset, buffer, budgeted(readBudget_, count));
+}
+
 long FaultyFileServices::write(FileHandle handle, const void* buffer, std::size_t count)
 {
     if (!admit())

@@ -26,6 +26,7 @@ public:
 
     int close(platform::FileHandle handle) override;
     long read(platform::FileHandle handle, void* buffer, std::size_t count) override;
+    long readAt(platform::FileHandle handle, std::int64_t offset, void* buffer, std::size_t count) override;
     long write(platform::FileHandle handle, const void* buffer, std::size_t count) override;
     // Within the budgets too: the copy that meets one is cut short, and the
     // next one finds the disk full (-1) or the file at its end (0).

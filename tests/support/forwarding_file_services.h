@@ -26,6 +26,10 @@ public:
     {
         return admit() ? below_.write(handle, buffer, count) : -1;
     }
+    long readAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count) override
+    {
+        return admit() ? below_.readAt(handle, offset, buffer, count) : -1;
+    }
     std::int64_t seek(FileHandle handle, std::int64_t offset, platform::SeekOrigin origin) override
     {
         return admit() ? below_.seek(handle, offset, origin) : -1;
