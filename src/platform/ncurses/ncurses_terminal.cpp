@@ -115,6 +115,7 @@ TerminalStart NcursesTerminal::takeOver(ColourDepth depth)
     installInterruptHandlers();
     locale_.emplace();
     pacer_.emplace(tty_, frameInterval);
+    watchSize();
     const std::optional<winsize> size = terminalSize();
     painter_.emplace(depth, locale_->unicode(), *pacer_, size ? size->ws_row : entry_->rows(),
                      size ? size->ws_col : entry_->columns());
@@ -137,6 +138,7 @@ TerminalStart NcursesTerminal::takeOver(ColourDepth depth)
 bool NcursesTerminal::startInput()
 {
     pacer_->drop();
+    stopWatchingSize();
     // ncurses, finding SIGTSTP taken, leaves Ctrl+Z to us.
     screen_ = CursesScreen::open(type_.c_str(), tty_, tty_);
     if (!screen_)
@@ -155,6 +157,7 @@ void NcursesTerminal::stop()
     if (!painter_)
         return;
     releaseTerminal();
+    stopWatchingSize();
     keys_.reset();
     // Nothing held back is worth showing now: the screen is being left.
     pacer_->drop();
@@ -210,7 +213,9 @@ void NcursesTerminal::present(const ScreenFrame& frame)
     const bool continued = continuedSinceAsked();
     if (continued)
         painter_->forgetTerminal();
-    if (followTerminalSize() || continued)
+    // Before the ncurses screen opens, the size is asked only after SIGWINCH.
+    const bool resized = (sizeChangedSinceAsked() || continued) && followTerminalSize();
+    if (resized || continued)
         painter_->repaint();
     painter_->show(frame);
 }

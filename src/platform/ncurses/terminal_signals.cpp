@@ -30,6 +30,13 @@ struct sigaction ourStop {};
 struct sigaction foundStop {};
 volatile std::sig_atomic_t continued = 0;
 
+// SIGWINCH while drawing: whether it came, and what it did before.
+bool sizeWatched = false;
+volatile std::sig_atomic_t sizeChanged = 0;
+struct sigaction previousSizeAction {};
+
+void onSizeChange(int) { sizeChanged = 1; }
+
 // SIGALRM: the pacer it serves, and what it did before.
 FramePacer* activePacer = nullptr;
 struct sigaction previousAlarm {};
@@ -134,6 +141,35 @@ void releaseTerminal()
 {
     removeInterruptRestorer(giveTerminalBack);
     disarmStop();
+}
+
+void watchSize()
+{
+    if (sizeWatched)
+        return;
+    struct sigaction action {};
+    action.sa_handler = onSizeChange;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sizeChanged = 0;
+    sizeWatched = ::sigaction(SIGWINCH, &action, &previousSizeAction) == 0;
+}
+
+void stopWatchingSize()
+{
+    if (!sizeWatched)
+        return;
+    ::sigaction(SIGWINCH, &previousSizeAction, nullptr);
+    sizeWatched = false;
+}
+
+bool sizeChangedSinceAsked()
+{
+    if (!sizeWatched)
+        return true;
+    const bool changed = sizeChanged != 0;
+    sizeChanged = 0;
+    return changed;
 }
 
 bool continuedSinceAsked()

@@ -36,7 +36,9 @@
 //   (7) The pacer's held frame written, the interrupt and stop signals held off.
 //   (8) SIGALRM blocked and the held frame forgotten: nothing lands on the
 //       screen the user gets back.
-//   (9) The terminal's size is asked at each frame instead.
+//   (9) Noted, so that a frame asks the terminal's size only after a change
+//       (and after a stop); the handler is gone before ncurses opens its
+//       screen, since ncurses puts its own in place only where it finds none.
 //   (10) ncurses' own handler: the key read reports a size change.
 #include <csignal>
 #include <string>
@@ -64,6 +66,12 @@ void holdTerminal(const TerminalHold& hold);
 void releaseTerminal();
 // Whether the program was stopped and continued since the last call.
 bool continuedSinceAsked();
+
+// (9): from the take-over until the ncurses screen opens.
+void watchSize();
+void stopWatchingSize();
+// Whether SIGWINCH came since the last call (true when nothing watches).
+bool sizeChangedSinceAsked();
 
 // SIGALRM serves this pacer, from its start to its end.
 void servePacer(FramePacer& pacer);
