@@ -83,43 +83,80 @@ DirectoryRead readAlbumDirectory(FileHandle album)
     if (!block)
         return refused(StoreFault::tooManyEntries);
 
+    // Each entry read where the one before says it is: one call an entry.
+    std::int64_t at = recordSize;
     for (std::size_t i = 0; i < count; ++i) {
-        RecordBytes entry;
-        if (!readRecord(album, entry))
+        unsigned char* entry = block.data() + i * recordSize;
+        if (files.readAt(album, at, entry, recordSize) != static_cast<long>(recordSize))
             return refused(StoreFault::cutShort);
-        std::memcpy(block.data() + i * recordSize, entry.data(), recordSize);
+        RecordBytes record;
+        std::memcpy(record.data(), entry, recordSize);
         // A negative length would walk backwards: that is damage, not a chain.
-        const std::int32_t dataSize = decodeEntry(entry).dataSize;
-        if (dataSize < 0 || files.seek(album, dataSize, SeekOrigin::current) < 0)
+        const std::int32_t dataSize = decodeEntry(record).dataSize;
+        if (dataSize < 0)
             return refused(StoreFault::cutShort);
+        at += static_cast<std::int64_t>(recordSize) + dataSize;
     }
     return DirectoryRead{AlbumDirectory(std::move(block), count), StoreFault::none};
 }
 
-StoreFault extractPhoto(FileHandle album, const AlbumEntry& entry, platform::FolderHandle folder)
+namespace {
+
+// A photo whose entry and bytes fit the buffer together: read in one call,
+// checked whole before anything is created, written in one call.
+StoreFault writeWholePhoto(FileHandle album, const AlbumEntry& entry, const platform::HeapBlock& buffer,
+                           PendingPhoto& output)
 {
     platform::FileServices& files = fileServices();
+    const std::size_t whole = recordSize + static_cast<std::size_t>(entry.dataSize);
+    const long got = files.readAt(album, entry.entryOffset, buffer.data(), whole);
+    const RecordBytes expected = encodeEntry(entry);
+    if (got < static_cast<long>(recordSize) || !std::equal(expected.begin(), expected.end(), buffer.data()))
+        return StoreFault::entryMismatch;
+    if (!isPlainFileName(entry.name()))
+        return StoreFault::storedNameRefused;
+    const std::uint8_t* photo = buffer.data() + recordSize;
+    if (got != static_cast<long>(whole) || byteSum(photo, static_cast<std::size_t>(entry.dataSize)) != entry.checksum)
+        return StoreFault::checksumMismatch;
+    if (!output.open() || files.write(output.handle(), photo, static_cast<std::size_t>(entry.dataSize)) != entry.dataSize)
+        return output.isOpen() ? StoreFault::writeFailed : StoreFault::cannotOpen;
+    return StoreFault::none;
+}
+
+// A larger one: the entry checked, then the bytes copied and summed.
+StoreFault copyPhoto(FileHandle album, const AlbumEntry& entry, const platform::HeapBlock& buffer, PendingPhoto& output)
+{
     if (!entryMatchesFile(album, entry))
         return StoreFault::entryMismatch;
-    const std::string name = entry.name();
-    if (!isPlainFileName(name))
+    if (!isPlainFileName(entry.name()))
         return StoreFault::storedNameRefused;
+    if (!output.open())
+        return StoreFault::cannotOpen;
+    const CopyResult copy = copySummed(album, output.handle(), entry.dataSize, buffer);
+    if (copy.writeFellShort)
+        return StoreFault::writeFailed;
+    return copyIsSound(copy, entry) ? StoreFault::none : StoreFault::checksumMismatch;
+}
 
+}  // namespace
+
+StoreFault extractPhoto(FileHandle album, const AlbumEntry& entry, platform::FolderHandle folder)
+{
+    if (entry.entryOffset < 0 || entry.dataSize < 0)
+        return StoreFault::entryMismatch;
     platform::HeapBlock buffer = acquireCopyBuffer();
     if (!buffer)
         return StoreFault::noMemory;
     PendingPhoto output(folder);
-    if (!output.isOpen())
-        return StoreFault::cannotOpen;
-    const CopyResult copy = copySummed(album, output.handle(), entry.dataSize, buffer);
+    const bool fitsTheBuffer = recordSize + static_cast<std::size_t>(entry.dataSize) <= buffer.size();
+    const StoreFault fault = fitsTheBuffer ? writeWholePhoto(album, entry, buffer, output)
+                                           : copyPhoto(album, entry, buffer, output);
     buffer.reset();
-    if (copy.writeFellShort)
-        return StoreFault::writeFailed;
-    if (!copyIsSound(copy, entry))
-        return StoreFault::checksumMismatch;
+    if (fault != StoreFault::none)
+        return fault;
     // A refused stamp does not fail the extraction.
-    files.setStamp(output.handle(), platform::DosStamp{entry.fileDate, entry.fileTime});
-    return output.publish(album, name);
+    fileServices().setStamp(output.handle(), platform::DosStamp{entry.fileDate, entry.fileTime});
+    return output.publish(album, entry.name());
 }
 
 StoreFault verifyPhoto(FileHandle album, const AlbumEntry& entry)

@@ -37,7 +37,14 @@ bool mayBeReplaced(FileHandle album, const FileStatus& named)
 
 }  // namespace
 
-PendingPhoto::PendingPhoto(FolderHandle folder) : folder_(folder), output_(createPending(folder, temporary_)) {}
+PendingPhoto::PendingPhoto(FolderHandle folder) : folder_(folder) {}
+
+bool PendingPhoto::open()
+{
+    if (!output_.isOpen())
+        output_ = platform::FileHolder(createPending(folder_, temporary_));
+    return output_.isOpen();
+}
 
 PendingPhoto::~PendingPhoto()
 {

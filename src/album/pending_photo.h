@@ -14,12 +14,15 @@ namespace kestrova::album {
 
 class PendingPhoto {
 public:
+    // Nothing is made until open(): a photo found damaged first leaves no trace.
     explicit PendingPhoto(platform::FolderHandle folder);
     // Whatever was not published is closed and removed.
     ~PendingPhoto();
     PendingPhoto(const PendingPhoto&) = delete;
     PendingPhoto& operator=(const PendingPhoto&) = delete;
 
+    // Makes the file the photo is written into; false when it cannot be made.
+    bool open();
     bool isOpen() const { return output_.isOpen(); }
     platform::FileHandle handle() const { return output_.get(); }
 

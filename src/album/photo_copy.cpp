@@ -9,7 +9,7 @@ namespace kestrova::album {
 platform::HeapBlock acquireCopyBuffer()
 {
     for (std::size_t size = largestCopyBuffer; size > 0; size /= 4) {
-        platform::HeapBlock block = platform::HeapBlock::take(size);
+        platform::HeapBlock block = platform::HeapBlock::takeUnfilled(size);
         if (block)
             return block;
     }
@@ -73,7 +73,9 @@ CopyResult copySummed(platform::FileHandle from, platform::FileHandle to, std::i
                       const platform::HeapBlock& buffer)
 {
     CopyResult result;
-    if (to < 0 || !copyWithin(from, to, length, buffer, result))
+    // One chunk costs fewer calls through the buffer than within the system.
+    const bool oneChunk = length <= static_cast<std::int64_t>(buffer.size());
+    if (to < 0 || oneChunk || !copyWithin(from, to, length, buffer, result))
         copyThrough(from, to, length, buffer, result);
     return result;
 }

@@ -8,6 +8,9 @@ namespace {
 class SystemHeap final : public Heap {
 public:
     void* allocate(std::size_t size) override { return std::calloc(size == 0 ? 1 : size, 1); }
+    // A copy buffer of a quarter megabyte zeroed for every photo would cost
+    // more than the copy of a small photo itself.
+    void* allocateUnfilled(std::size_t size) override { return std::malloc(size == 0 ? 1 : size); }
     void release(void* block) override { std::free(block); }
 };
 

@@ -10,6 +10,9 @@ public:
     virtual ~Heap() = default;
     // Zero-filled block, or null when refused.
     virtual void* allocate(std::size_t size) = 0;
+    // A block whose bytes are to be written before they are read: not
+    // filled, where the heap can spare that. Null when refused.
+    virtual void* allocateUnfilled(std::size_t size) { return allocate(size); }
     virtual void release(void* block) = 0;
 };
 
@@ -51,6 +54,7 @@ public:
     }
 
     static HeapBlock take(std::size_t size) { return HeapBlock(heap().allocate(size), size); }
+    static HeapBlock takeUnfilled(std::size_t size) { return HeapBlock(heap().allocateUnfilled(size), size); }
 
     unsigned char* data() const { return block_; }
     std::size_t size() const { return size_; }

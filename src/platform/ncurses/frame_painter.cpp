@@ -194,6 +194,8 @@ int FramePainter::shownColumns() const { return std::min(columns_, frame_.column
 
 bool FramePainter::fits() const
 {
+    if (rows_ >= frame_.rows && columns_ >= frame_.columns)
+        return true;
     for (int row = 0; row < frame_.rows; ++row) {
         const std::size_t rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(frame_.columns);
         for (int column = row < shownRows() ? shownColumns() : 0; column < frame_.columns; ++column) {
