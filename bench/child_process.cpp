@@ -44,6 +44,17 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts)
     return pointers;
 }
 
+// A new file (never one that is there already) as standard output.
+bool takeOutput(const std::string& path)
+{
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (file < 0)
+        return false;
+    const bool taken = ::dup2(file, STDOUT_FILENO) >= 0;
+    ::close(file);
+    return taken;
+}
+
 }  // namespace
 
 void becomeProgram(const Launch& launch)
@@ -88,7 +99,13 @@ std::optional<PlainRun> runPlain(const Launch& launch)
         const int nothing = ::open("/dev/null", O_RDONLY);
         if (nothing >= 0)
             ::dup2(nothing, STDIN_FILENO);
-        ::dup2(STDERR_FILENO, STDOUT_FILENO);
+        // Opened after the fork, so the run pays for it as under a shell.
+        if (launch.outputFile.empty()) {
+            ::dup2(STDERR_FILENO, STDOUT_FILENO);
+        } else if (!takeOutput(launch.outputFile)) {
+            std::fprintf(stderr, "cannot create %s: %s\n", launch.outputFile.c_str(), std::strerror(errno));
+            ::_exit(127);
+        }
         becomeProgram(launch);
     }
     run.ending = reap(child);

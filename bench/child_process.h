@@ -18,6 +18,9 @@ struct Launch {
     std::vector<std::string> arguments;    // the program, then its arguments
     // NAME=VALUE in place of the harness's own NAME; a bare NAME removes it.
     std::vector<std::string> environment;
+    // With no terminal: a new file that takes standard output, as a shell's
+    // `> FILE` would; empty sends it to the harness's standard error.
+    std::string outputFile;
 };
 
 struct Ending {
@@ -34,7 +37,8 @@ struct Ending {
 Ending reap(pid_t child);
 
 // Runs the program with no terminal: standard input from /dev/null, its
-// output to the harness's standard error. Started is read just before the fork.
+// output to the launch's output file or else to the harness's standard
+// error. Started is read just before the fork.
 struct PlainRun {
     Clock::time_point started;
     Ending ending;

@@ -24,6 +24,8 @@
 //   --pty              (run) in a terminal rather than with no terminal
 //   --status N         the exit status the program must end with (default 0)
 //   --expect TEXT      (in a terminal) the terminal must have received TEXT
+//   --stdout FILE      (run, no terminal) the program's standard output goes
+//                      to FILE, which must not exist yet (default: to standard error)
 //   --env NAME=VALUE   set in the program's environment (may be repeated)
 //   --ready TEXT       (keys) a text the first frame must hold (may be repeated)
 //   --key NAME         (keys) tab, space, enter or esc (may be repeated)
@@ -91,6 +93,8 @@ Options parse(int argc, char** argv)
             options.status = std::atoi(value("--status").c_str());
         else if (option == "--expect")
             options.expected.push_back(value("--expect"));
+        else if (option == "--stdout")
+            options.launch.outputFile = value("--stdout");
         else if (option == "--env")
             options.launch.environment.push_back(value("--env"));
         else if (option == "--ready")
@@ -114,6 +118,8 @@ Options parse(int argc, char** argv)
     }
     if (!keyBytes.contains(options.quit))
         misuse(("unknown key " + options.quit).c_str());
+    if (!options.launch.outputFile.empty() && (options.pty || std::strcmp(argv[1], "run") != 0))
+        misuse("--stdout is for a run with no terminal");
     if (argc - at < 2)
         misuse("a folder and a program are needed");
     options.launch.folder = argv[at++];
