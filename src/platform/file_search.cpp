@@ -68,8 +68,12 @@ std::optional<FoundFile> findFirstFile(const std::string& pattern, int attribute
     if (!entries)
         return std::nullopt;
     for (const FolderEntry& entry : *entries) {
-        if (listable(entry, attributeMask) && matchesPattern(entry.name, parts.name))
+        if (!listable(entry, attributeMask) || !matchesPattern(entry.name, parts.name))
+            continue;
+        if (entry.size != sizeNotRead)
             return FoundFile{entry.name, entry.size};
+        const std::optional<FolderEntry> sized = fileServices().folderEntry(parts.folder, entry.name);
+        return FoundFile{entry.name, sized ? sized->size : 0};
     }
     return std::nullopt;
 }

@@ -54,11 +54,15 @@ struct FileStatus {
 };
 
 // One entry of a folder, as a listing gives it.
+inline constexpr std::int64_t sizeNotRead = -1;
+
 struct FolderEntry {
     std::string name;
     // What the entry leads to, links followed; symbolicLink for a link that leads nowhere.
     FileKind kind = FileKind::unknown;
-    std::int64_t size = 0;  // of a regular file; 0 for anything else
+    // Of a regular file (0 for anything else); a listing may leave it
+    // sizeNotRead, since reading every size costs a call a name.
+    std::int64_t size = 0;
     bool operator==(const FolderEntry&) const = default;
 };
 

@@ -111,6 +111,26 @@ std::optional<FolderEntry> entryAt(int folder, const std::string& name, const st
     return FolderEntry{name, kind, kind == FileKind::regular ? static_cast<std::int64_t>(info.st_size) : 0};
 }
 
+std::optional<FileKind> kindOfEntry(unsigned char type)
+{
+    switch (type) {
+    case DT_REG:
+        return FileKind::regular;
+    case DT_DIR:
+        return FileKind::folder;
+    case DT_FIFO:
+        return FileKind::pipe;
+    case DT_CHR:
+        return FileKind::characterDevice;
+    case DT_BLK:
+        return FileKind::blockDevice;
+    case DT_SOCK:
+        return FileKind::socket;
+    default:
+        return std::nullopt;
+    }
+}
+
 struct DirectoryCloser {
     void operator()(DIR* directory) const { ::closedir(directory); }
 };
@@ -291,8 +311,14 @@ public:
         while (const dirent* found = ::readdir(directory.get())) {
             if (namesFolderItself(found->d_name))
                 continue;
-            if (std::optional<FolderEntry> entry = entryAt(::dirfd(directory.get()), found->d_name, found->d_name))
+            // The kind as the folder itself tells it; only a link (followed)
+            // or a file system that does not tell is asked name by name.
+            const std::optional<FileKind> told = kindOfEntry(found->d_type);
+            if (told) {
+                entries.push_back({found->d_name, *told, *told == FileKind::regular ? sizeNotRead : 0});
+            } else if (std::optional<FolderEntry> entry = entryAt(::dirfd(directory.get()), found->d_name, found->d_name)) {
                 entries.push_back(std::move(*entry));
+            }
         }
         return entries;
     }

@@ -399,6 +399,11 @@ TEST_F(FileServicesTest, AFolderListsEachEntryWithItsKindAndSize)
         std::optional<std::vector<platform::FolderEntry>> listed = files().listFolder(path);
         ASSERT_TRUE(listed);
         std::sort(listed->begin(), listed->end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+        // A listing need not read sizes; where it does, they are right.
+        for (platform::FolderEntry& entry : *listed) {
+            if (entry.size == platform::sizeNotRead)
+                entry.size = files().folderEntry(path, entry.name)->size;
+        }
         EXPECT_EQ(*listed, expected);
         for (const platform::FolderEntry& entry : expected)
             EXPECT_EQ(files().folderEntry(path, entry.name), entry) << entry.name;
