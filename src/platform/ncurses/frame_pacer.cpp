@@ -1,5 +1,6 @@
 #include "platform/ncurses/frame_pacer.h"
 
+#include <atomic>
 #include <cstring>
 #include <sys/time.h>
 
@@ -36,18 +37,23 @@ FramePacer::~FramePacer()
 void FramePacer::send(std::string_view bytes)
 {
     const bool paced = interval_.count() > 0;
-    // Only an armed timer can run the handler meanwhile.
-    const AlarmHeld alarmHeld(paced && armed_);
+    changingHeld_ = 1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     if (held_.size() < heldLength_ + bytes.size())
         held_.resize(heldLength_ + bytes.size());
     std::memcpy(held_.data() + heldLength_, bytes.data(), bytes.size());
     heldLength_ += bytes.size();
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    changingHeld_ = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     if (!paced) {
         writeHeld();
         return;
     }
+    const AlarmHeld alarmHeld(firedWhileChanging_ != 0);
     const Clock::duration since = Clock::now() - lastSent_;
-    if (since >= interval_ || heldLength_ > mostHeld) {
+    if (firedWhileChanging_ || since >= interval_ || heldLength_ > mostHeld) {
+        firedWhileChanging_ = 0;
         disarm();
         writeHeld();
     } else if (!armed_) {
@@ -73,6 +79,10 @@ void FramePacer::drop()
 void FramePacer::timerFired()
 {
     armed_ = false;
+    if (changingHeld_) {
+        firedWhileChanging_ = 1;
+        return;
+    }
     if (heldLength_ > 0)
         writeHeld();
 }

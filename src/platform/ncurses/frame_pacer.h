@@ -6,6 +6,7 @@
 // out when the interval is over (a SIGALRM timer), when the program waits for
 // input, or is dropped when the terminal is given back. One pacer at a time.
 #include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,10 @@ private:
     std::size_t heldLength_ = 0;
     Clock::time_point lastSent_{};
     volatile bool armed_ = false;  // also cleared by the handler
+    // While send() changes what is held, the handler only notes that the
+    // interval is over; send() then writes. No signal mask to set a frame.
+    volatile std::sig_atomic_t changingHeld_ = 0;
+    volatile std::sig_atomic_t firedWhileChanging_ = 0;
 };
 
 }  // namespace kestrova::platform::ncurses
