@@ -57,21 +57,43 @@ void TerminalWriter::forget()
     alternate_ = false;
 }
 
+const std::string& TerminalWriter::numbered(std::vector<std::string>& known, const std::string& parameterised,
+                                            int number)
+{
+    static const std::string none;
+    if (number < 0 || number >= 4096)
+        return none;
+    if (known.size() <= static_cast<std::size_t>(number))
+        known.resize(static_cast<std::size_t>(number) + 1);
+    std::string& text = known[static_cast<std::size_t>(number)];
+    if (text.empty())
+        text = withNumber(parameterised, number);
+    return text;
+}
+
+// The ANSI cursor address, the one nearly every terminal has, is written
+// without the terminfo interpreter.
+std::string TerminalWriter::cursorTo(int row, int column) const
+{
+    if (ansiCursor_)
+        return "\033[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+    if (strings_.cup.empty())
+        return "";
+    const char* text = tiparm(strings_.cup.c_str(), row, column);
+    return text ? text : "";
+}
+
 void TerminalWriter::moveTo(int row, int column)
 {
     if (row == row_ && column == column_)
         return;
-    std::string best;
-    if (!strings_.cup.empty()) {
-        const char* text = tiparm(strings_.cup.c_str(), row, column);
-        best = text ? text : "";
-    }
+    std::string best = cursorTo(row, column);
     auto consider = [&](const std::string& candidate) {
         if (!candidate.empty() && candidate.size() < best.size())
             best = candidate;
     };
     if (row == row_ && column_ >= 0) {
-        consider(withNumber(strings_.hpa, column));
+        consider(numbered(knownColumns_, strings_.hpa, column));
         if (column == 0)
             consider(strings_.cr);
         const int back = column_ - column;
@@ -103,9 +125,9 @@ void TerminalWriter::setLook(const Look& look)
     if (look.reverse && !look_.reverse)
         sequences += strings_.rev;
     const std::string foreground =
-        look.foreground != look_.foreground ? withNumber(strings_.setaf, look.foreground) : "";
+        look.foreground != look_.foreground ? numbered(knownForegrounds_, strings_.setaf, look.foreground) : "";
     const std::string background =
-        look.background != look_.background ? withNumber(strings_.setab, look.background) : "";
+        look.background != look_.background ? numbered(knownBackgrounds_, strings_.setab, look.background) : "";
     const std::string foregroundParameters = sgrParameters(foreground);
     const std::string backgroundParameters = sgrParameters(background);
     // One sequence for both where the terminal takes the usual CSI form.

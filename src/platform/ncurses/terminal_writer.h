@@ -4,6 +4,7 @@
 // nothing already in place is sent again.
 #include <array>
 #include <string>
+#include <vector>
 #include <utility>
 
 namespace kestrova::platform::ncurses {
@@ -66,7 +67,14 @@ public:
 private:
     void alternateCharset(bool on);
 
+    // The terminal's strings with a number filled in, worked out once each:
+    // a frame asks for the same few colours and columns again and again.
+    const std::string& numbered(std::vector<std::string>& known, const std::string& parameterised, int number);
+    std::string cursorTo(int row, int column) const;
+
     TerminalStrings strings_;
+    bool ansiCursor_ = strings_.cup == "\033[%i%p1%d;%p2%dH";
+    std::vector<std::string> knownForegrounds_, knownBackgrounds_, knownColumns_;
     std::string bytes_;
     int row_ = -1;  // -1: unknown
     int column_ = -1;

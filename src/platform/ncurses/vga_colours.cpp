@@ -1,5 +1,6 @@
 #include "platform/ncurses/vga_colours.h"
 
+#include <array>
 #include <cstdlib>
 
 namespace kestrova::platform::ncurses {
@@ -32,10 +33,22 @@ int nearestCubeStep(int level)
     return best;
 }
 
-int cubeColour(int vga)
+int nearestCube(int vga)
 {
     const Rgb& rgb = vgaPalette[vga];
     return 16 + 36 * nearestCubeStep(rgb.red) + 6 * nearestCubeStep(rgb.green) + nearestCubeStep(rgb.blue);
+}
+
+// Every cell's colours are looked up: the sixteen answers are worked out once.
+int cubeColour(int vga)
+{
+    static const std::array<int, 16> cube = [] {
+        std::array<int, 16> colours{};
+        for (int colour = 0; colour < 16; ++colour)
+            colours[static_cast<std::size_t>(colour)] = nearestCube(colour);
+        return colours;
+    }();
+    return cube[static_cast<std::size_t>(vga & 15)];
 }
 
 int sixteenColour(int vga)
