@@ -10,6 +10,8 @@
 
 #include "checks/album_command_check.h"
 #include "checks/album_extraction_check.h"
+#include "checks/album_reader_check.h"
+#include "checks/album_salvage_check.h"
 #include "checks/key_input_check.h"
 #include "checks/scratch_folder.h"
 
@@ -21,19 +23,24 @@ namespace fs = std::filesystem;
 struct Target {
     const char* name;
     Problem (*check)(std::span<const std::uint8_t>);
+    const char* fixtures;  // the folder under fixtures/
 };
 
+// The extraction's fixtures are kept once and replayed on both file systems.
 const Target targets[] = {
-    {"album-extraction", checkAlbumExtraction},
-    {"album-command", checkAlbumCommands},
-    {"key-input", checkKeyInput},
+    {"album-extraction", checkAlbumExtraction, "album-extraction"},
+    {"album-extraction-on-disk", checkAlbumExtractionOnDisk, "album-extraction"},
+    {"album-reader", checkAlbumReader, "album-reader"},
+    {"album-command", checkAlbumCommands, "album-command"},
+    {"album-salvage", checkAlbumSalvage, "album-salvage"},
+    {"key-input", checkKeyInput, "key-input"},
 };
 
 std::vector<fs::path> fixturesOf(const Target& target)
 {
     std::vector<fs::path> fixtures;
     std::error_code none;  // a target that never failed has no folder
-    for (const auto& entry : fs::directory_iterator(fs::path(KESTROVA_FUZZ_FIXTURES) / target.name, none))
+    for (const auto& entry : fs::directory_iterator(fs::path(KESTROVA_FUZZ_FIXTURES) / target.fixtures, none))
         fixtures.push_back(entry.path());
     std::sort(fixtures.begin(), fixtures.end());
     return fixtures;
