@@ -23,9 +23,12 @@ constexpr std::size_t smallestSearchBlock = 2 * recordSize;
 // entryOffset is a signed 32-bit number: no record stands further in.
 constexpr std::int64_t furthestRecord = std::numeric_limits<std::int32_t>::max();
 
-platform::HeapBlock acquireSearchBlock()
+// No larger than the file needs.
+platform::HeapBlock acquireSearchBlock(std::int64_t fileLength)
 {
-    for (std::size_t size = largestSearchBlock; size >= smallestSearchBlock; size /= 2) {
+    const auto wanted = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(fileLength, smallestSearchBlock, largestSearchBlock));
+    for (std::size_t size = wanted; size >= smallestSearchBlock; size /= 2) {
         platform::HeapBlock block = platform::HeapBlock::take(size);
         if (block)
             return block;
@@ -100,7 +103,7 @@ SalvageResult salvagePhotos(FileHandle file, platform::FolderHandle folder, cons
         return result;
     }
     result.hasMagic = readAlbumMagic(file);
-    const platform::HeapBlock block = acquireSearchBlock();
+    const platform::HeapBlock block = acquireSearchBlock(status->size);
     if (!block) {
         result.fault = StoreFault::noMemory;
         return result;
