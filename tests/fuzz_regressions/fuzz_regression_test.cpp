@@ -14,6 +14,7 @@
 #include "checks/album_salvage_check.h"
 #include "checks/key_input_check.h"
 #include "checks/scratch_folder.h"
+#include "support/album_bytes.h"
 
 namespace kestrova::fuzz {
 namespace {
@@ -58,6 +59,31 @@ TEST(FuzzRegressions, EveryKeptInputPassesItsTargetsCheck)
         }
     }
     EXPECT_GT(kept, 0u) << "no fixtures under " << KESTROVA_FUZZ_FIXTURES;
+}
+
+// The album checks on the damage a salvage is for, so that every check (and
+// the salvage's search, built by this compiler) runs with every `make test`.
+TEST(FuzzRegressions, TheAlbumChecksPassOnDamagedAlbums)
+{
+    using testing::craftAlbum;
+    const Bytes sound = craftAlbum({{"A.GIF", testing::randomBytes(700, 1)},
+                                    {"a.gif", testing::randomBytes(20, 2)},
+                                    {"B.GIF", testing::randomBytes(300, 3)}});
+    Bytes headerZeroed = sound;
+    std::fill_n(headerZeroed.begin(), 128, 0);
+    Bytes cutShort = sound;
+    cutShort.resize(sound.size() - 10);
+    Bytes entryDamaged = sound;
+    testing::put32(entryDamaged, testing::entryOffsetOf(sound, 1) + 78, 400);
+    Bytes twice = sound;
+    twice.insert(twice.end(), sound.begin(), sound.end());
+    const std::vector<const Bytes*> albums = {&sound, &headerZeroed, &cutShort, &entryDamaged, &twice};
+    for (const Target& target : targets) {
+        if (std::string_view(target.name) == "key-input")
+            continue;
+        for (const Bytes* album : albums)
+            EXPECT_EQ(target.check(*album), std::nullopt) << target.name << ", album of " << album->size() << " bytes";
+    }
 }
 
 }  // namespace
