@@ -72,7 +72,8 @@ public:
     }
 
 private:
-    const std::string folder_ = "/scratch";
+    // Short enough that every path below it stays inside std::string's own buffer.
+    const std::string folder_ = "/s";
     testing::MemoryFileServices files_;
     platform::ScopedFileServices inUse_{files_};
 };
