@@ -241,15 +241,15 @@ void MemoryFileServices::makeFolder(const std::string& path)
     }
 }
 
-void MemoryFileServices::makeFile(const std::string& path, const Bytes& bytes, std::uint32_t permissions,
+void MemoryFileServices::makeFile(const std::string& path, Bytes bytes, std::uint32_t permissions,
                                   DosStamp stamp)
 {
     const Lookup where = lookUpName(path);
     NodePtr node = newNode(FileKind::regular, permissions);
     node->attributes.stamp = stamp;
     node->durableAttributes = node->attributes;
-    node->bytes = bytes;
     node->durableBytes = bytes;
+    node->bytes = std::move(bytes);
     linkDurably(where, node);
 }
 

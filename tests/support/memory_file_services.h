@@ -48,7 +48,7 @@ public:
     // one on its path) and the name must be free; otherwise the process
     // stops with the mistake on standard error.
     void makeFolder(const std::string& path);
-    void makeFile(const std::string& path, const Bytes& bytes, std::uint32_t permissions = 0644,
+    void makeFile(const std::string& path, Bytes bytes, std::uint32_t permissions = 0644,
                   platform::DosStamp stamp = defaultStamp);
     void makeLink(const std::string& path, const std::string& target);
     // A pipe, a device, a socket or a node of unknown kind.
