@@ -1,10 +1,10 @@
-# Thin wrapper over CMake: `make`, `make test`, `make demo`, `make bench`.
+# Thin wrapper over CMake: `make`, `make test`, `make demo`, `make package`, `make bench`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all test test-release test-sanitizers demo install bench fuzz clean
+.PHONY: all test test-release test-sanitizers demo install package bench fuzz clean
 PREFIX     ?= /usr/local
 DEMO       ?= $(BUILD)/demo
 
@@ -35,6 +35,11 @@ demo: all
 # Honours PREFIX and DESTDIR.
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of both programs, their manual pages and the bash
+# completion, in $(BUILD)/: apt install ./$(BUILD)/kestrova_*.deb
+package: all
+	cd $(BUILD) && cpack -G DEB
 
 bench: all
 	bench/run-bench $(BUILD)

@@ -145,6 +145,12 @@ std::vector<Seed> albumSeeds()
     altered("reserved-byte-set", [](Bytes& b) { b[firstEntry + 3] = 1; });
     altered("magic-without-zero", [](Bytes& b) { b[6] = 'X'; });
     altered("magic-short", [](Bytes& b) { b[5] = 0; });
+    // Damage a salvage goes through.
+    altered("header-zeroed", [](Bytes& b) { std::fill_n(b.begin(), album::recordSize, 0); });
+    altered("entry-zeroed", [&](Bytes& b) { std::fill_n(b.begin() + secondEntry, album::recordSize, 0); });
+    altered("entry-data-size-grown", [&](Bytes& b) { put32(b, secondEntry + dataSizeAt, 1100); });
+    altered("junk-after-last-photo", [](Bytes& b) { b.insert(b.end(), 300, 0xA5); });
+    altered("album-twice", [&](Bytes& b) { b.insert(b.end(), sound.begin(), sound.end()); });
     return seeds;
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "checks/check_site.h"
 #include "checks/output_capture.h"
-#include "checks/scratch_folder.h"
 #include "cli/commands.h"
 
 namespace kestrova::fuzz {
@@ -26,27 +26,26 @@ const Command commands[] = {{"list", cli::runList}, {"test", cli::runTest}};
 
 Problem checkAlbumCommands(std::span<const std::uint8_t> albumBytes)
 {
-    static OutputCapture capture;
-    if (!capture.ready())
-        return std::string("the output cannot be caught");
-    const std::string albumPath = freshScratchFolder() + "/PHOTOS.ALB";
-    if (!writeBytes(albumPath, albumBytes))
-        return std::string("the scratch folder cannot be set up");
+    const std::unique_ptr<CheckSite> site = openSite(SiteKind::memory, albumBytes);
+    const std::string albumPath = site->albumPath();
 
-    for (const Command& command : commands) {
-        const std::string output = capture.run([&] { command.run(albumPath); });
+    std::vector<std::function<void()>> runs;
+    for (const Command& command : commands)
+        runs.emplace_back([&] { command.run(albumPath); });
+    const std::vector<std::string> outputs = catchOutputs(runs);
+    if (outputs.size() != std::size(commands))
+        return std::string("the output cannot be caught");
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const std::string& output = outputs[i];
         const auto raw = std::ranges::find_if(output, [](char c) { return isRawByte(static_cast<unsigned char>(c)); });
         if (raw != output.end()) {
             char shown[8];
             std::snprintf(shown, sizeof shown, "0x%02x", static_cast<unsigned char>(*raw));
-            return std::string(command.name) + " wrote the raw byte " + shown + " at offset " +
+            return std::string(commands[i].name) + " wrote the raw byte " + shown + " at offset " +
                    std::to_string(raw - output.begin());
         }
     }
-    const std::optional<Bytes> album = readBytes(albumPath);
-    if (!album || !std::ranges::equal(*album, albumBytes))
-        return std::string("the album was changed");
-    return std::nullopt;
+    return checkOutsideUntouched(*site, albumBytes);
 }
 
 }  // namespace kestrova::fuzz

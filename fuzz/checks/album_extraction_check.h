@@ -13,7 +13,10 @@ namespace kestrova::fuzz {
 // album and a sentinel file beside it are byte for byte as they were), the
 // output folder holds exactly the photos extracted with result 1, each under
 // its stored name with exactly its entry's size, checksum and bytes, and no
-// temporary file is left anywhere.
+// temporary file is left anywhere. On an in-memory file system.
 Problem checkAlbumExtraction(std::span<const std::uint8_t> albumBytes);
+
+// The same on the real disk, through the POSIX file services.
+Problem checkAlbumExtractionOnDisk(std::span<const std::uint8_t> albumBytes);
 
 }  // namespace kestrova::fuzz

@@ -1,68 +1,40 @@
 #include "checks/output_capture.h"
 
 #include <cstdio>
-#include <sys/mman.h>
-#include <unistd.h>
+#include <cstdlib>
 
 namespace kestrova::fuzz {
-namespace {
 
-// Puts a descriptor back as it was when this object was made.
-class SavedDescriptor {
-public:
-    explicit SavedDescriptor(int descriptor) : descriptor_(descriptor), copy_(::dup(descriptor)) {}
-    ~SavedDescriptor()
-    {
-        if (copy_ >= 0) {
-            ::dup2(copy_, descriptor_);
-            ::close(copy_);
-        }
-    }
-    SavedDescriptor(const SavedDescriptor&) = delete;
-    SavedDescriptor& operator=(const SavedDescriptor&) = delete;
-
-private:
-    int descriptor_;
-    int copy_;
-};
-
-}  // namespace
-
-OutputCapture::OutputCapture() : file_(::memfd_create("kestrova-fuzz-output", MFD_CLOEXEC)) {}
-
-OutputCapture::~OutputCapture()
+std::vector<std::string> catchOutputs(std::span<const std::function<void()>> works)
 {
-    if (file_ >= 0)
-        ::close(file_);
-}
-
-std::string OutputCapture::run(const std::function<void()>& work)
-{
-    if (::ftruncate(file_, 0) != 0 || ::lseek(file_, 0, SEEK_SET) != 0)
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    std::FILE* caught = ::open_memstream(&bytes, &size);
+    if (!caught)
         return {};
     std::fflush(stdout);
     std::fflush(stderr);
-    {
-        const SavedDescriptor out(STDOUT_FILENO);
-        const SavedDescriptor err(STDERR_FILENO);
-        ::dup2(file_, STDOUT_FILENO);
-        ::dup2(file_, STDERR_FILENO);
+    std::FILE* const realOut = stdout;
+    std::FILE* const realError = stderr;
+    stdout = caught;
+    stderr = caught;
+    std::vector<std::size_t> ends;
+    for (const std::function<void()>& work : works) {
         work();
-        std::fflush(stdout);
-        std::fflush(stderr);
+        std::fflush(caught);
+        ends.push_back(size);
     }
-    std::clearerr(stdout);
-
-    std::string caught;
-    char buffer[4096];
-    for (off_t at = 0;;) {
-        const ssize_t got = ::pread(file_, buffer, sizeof buffer, at);
-        if (got <= 0)
-            break;
-        caught.append(buffer, static_cast<std::size_t>(got));
-        at += got;
+    stdout = realOut;
+    stderr = realError;
+    std::fclose(caught);
+    std::vector<std::string> outputs;
+    std::size_t start = 0;
+    for (const std::size_t end : ends) {
+        outputs.emplace_back(bytes + start, end - start);
+        start = end;
     }
-    return caught;
+    std::free(bytes);
+    return outputs;
 }
 
 }  // namespace kestrova::fuzz

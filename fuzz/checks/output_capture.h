@@ -1,25 +1,17 @@
 #pragma once
-// Catches what the process writes on standard output and standard error
-// while a command runs in-process: both descriptors go to one memory file
-// for the call and are put back afterwards.
+// Catches what the process writes through the C streams stdout and stderr
+// while commands run in-process: for the call both streams are one stream
+// in memory (the GNU C library lets them be set), and they are put back
+// afterwards. No system call is made, so a check stays fast.
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace kestrova::fuzz {
 
-class OutputCapture {
-public:
-    OutputCapture();
-    ~OutputCapture();
-    OutputCapture(const OutputCapture&) = delete;
-    OutputCapture& operator=(const OutputCapture&) = delete;
-
-    bool ready() const { return file_ >= 0; }
-    // Runs work with its output caught, and gives back the bytes it wrote.
-    std::string run(const std::function<void()>& work);
-
-private:
-    int file_ = -1;
-};
+// Runs each piece of work in turn with its output caught, and gives back
+// what each wrote.
+std::vector<std::string> catchOutputs(std::span<const std::function<void()>> works);
 
 }  // namespace kestrova::fuzz

@@ -31,6 +31,20 @@ bool copyIsSound(const CopyResult& copy, const AlbumEntry& entry)
     return copy.copied == entry.dataSize && copy.checksum == entry.checksum;
 }
 
+// One pass over the photo's bytes, to `to` or (with -1) only summed.
+StoreFault copyPhoto(FileHandle album, const AlbumEntry& entry, FileHandle to)
+{
+    if (!entryMatchesFile(album, entry))
+        return StoreFault::entryMismatch;
+    platform::HeapBlock buffer = acquireCopyBuffer();
+    if (!buffer)
+        return StoreFault::noMemory;
+    const CopyResult copy = copySummed(album, to, entry.dataSize, buffer);
+    if (copy.writeFellShort)
+        return StoreFault::writeFailed;
+    return copyIsSound(copy, entry) ? StoreFault::none : StoreFault::checksumMismatch;
+}
+
 }  // namespace
 
 AlbumEntry AlbumDirectory::entry(std::size_t index) const
@@ -40,31 +54,50 @@ AlbumEntry AlbumDirectory::entry(std::size_t index) const
     return decodeEntry(bytes);
 }
 
-FileHandle openAlbum(const std::string& path, AlbumAccess access, StoreFault* why)
+FileHandle openRegularFile(const std::string& path, AlbumAccess access, StoreFault& why)
 {
     platform::FileServices& files = fileServices();
-    auto refuse = [why](FileHandle result, StoreFault fault) {
-        if (why)
-            *why = fault;
-        return result;
+    auto refuse = [&why](StoreFault fault) {
+        why = fault;
+        return albumNotOpened;
     };
-    FileHolder album(access == AlbumAccess::readWrite ? files.openReadWrite(path) : files.openReadOnly(path));
-    if (!album.isOpen())
-        return refuse(albumNotOpened, album.get() == platform::nothingNamed ? StoreFault::notFound : StoreFault::cannotOpen);
-    const std::optional<platform::FileStatus> status = files.statusOf(album.get());
+    FileHolder file(access == AlbumAccess::readWrite ? files.openReadWrite(path) : files.openReadOnly(path));
+    if (!file.isOpen())
+        return refuse(file.get() == platform::nothingNamed ? StoreFault::notFound : StoreFault::cannotOpen);
+    const std::optional<platform::FileStatus> status = files.statusOf(file.get());
     if (!status)
-        return refuse(albumNotOpened, StoreFault::cannotOpen);
+        return refuse(StoreFault::cannotOpen);
     if (status->kind != platform::FileKind::regular)
-        return refuse(albumNotOpened, StoreFault::notRegularFile);
+        return refuse(StoreFault::notRegularFile);
     // The read-only attribute refuses an open for writing, whoever asks.
     if (access == AlbumAccess::readWrite && status->readOnly())
-        return refuse(albumNotOpened, StoreFault::readOnly);
+        return refuse(StoreFault::readOnly);
+    why = StoreFault::none;
+    return file.release();
+}
+
+bool readAlbumMagic(FileHandle file)
+{
     RecordBytes header{};
     // A file shorter than the header still gets the magic test on what it has.
-    const long got = files.read(album.get(), header.data(), header.size());
-    if (got < static_cast<long>(albumMagic.size() + 1) || !hasAlbumMagic(header))
-        return refuse(notAnAlbum, StoreFault::notAnAlbum);
-    return refuse(album.release(), StoreFault::none);
+    const long got = fileServices().read(file, header.data(), header.size());
+    return got >= static_cast<long>(albumMagic.size() + 1) && hasAlbumMagic(header);
+}
+
+FileHandle openAlbum(const std::string& path, AlbumAccess access, StoreFault* why)
+{
+    StoreFault fault = StoreFault::none;
+    FileHolder album(openRegularFile(path, access, fault));
+    if (why)
+        *why = fault;
+    if (!album.isOpen())
+        return albumNotOpened;
+    if (!readAlbumMagic(album.get())) {
+        if (why)
+            *why = StoreFault::notAnAlbum;
+        return notAnAlbum;
+    }
+    return album.release();
 }
 
 DirectoryRead readAlbumDirectory(FileHandle album)
@@ -113,8 +146,6 @@ StoreFault writeWholePhoto(FileHandle album, const AlbumEntry& entry, const plat
     const RecordBytes expected = encodeEntry(entry);
     if (got < static_cast<long>(recordSize) || !std::equal(expected.begin(), expected.end(), buffer.data()))
         return StoreFault::entryMismatch;
-    if (!isPlainFileName(entry.name()))
-        return StoreFault::storedNameRefused;
     const std::uint8_t* photo = buffer.data() + recordSize;
     if (got != static_cast<long>(whole) || byteSum(photo, static_cast<std::size_t>(entry.dataSize)) != entry.checksum)
         return StoreFault::checksumMismatch;
@@ -124,12 +155,11 @@ StoreFault writeWholePhoto(FileHandle album, const AlbumEntry& entry, const plat
 }
 
 // A larger one: the entry checked, then the bytes copied and summed.
-StoreFault copyPhoto(FileHandle album, const AlbumEntry& entry, const platform::HeapBlock& buffer, PendingPhoto& output)
+StoreFault copyWholePhoto(FileHandle album, const AlbumEntry& entry, const platform::HeapBlock& buffer,
+                          PendingPhoto& output)
 {
     if (!entryMatchesFile(album, entry))
         return StoreFault::entryMismatch;
-    if (!isPlainFileName(entry.name()))
-        return StoreFault::storedNameRefused;
     if (!output.open())
         return StoreFault::cannotOpen;
     const CopyResult copy = copySummed(album, output.handle(), entry.dataSize, buffer);
@@ -142,32 +172,38 @@ StoreFault copyPhoto(FileHandle album, const AlbumEntry& entry, const platform::
 
 StoreFault extractPhoto(FileHandle album, const AlbumEntry& entry, platform::FolderHandle folder)
 {
+    return extractPhotoAs(album, entry, entry.name(), folder);
+}
+
+StoreFault extractPhotoAs(FileHandle album, const AlbumEntry& entry, const std::string& name,
+                          platform::FolderHandle folder)
+{
     if (entry.entryOffset < 0 || entry.dataSize < 0)
         return StoreFault::entryMismatch;
+    if (!isPlainFileName(entry.name()) || !isPlainFileName(name))
+        return StoreFault::storedNameRefused;
     platform::HeapBlock buffer = acquireCopyBuffer();
     if (!buffer)
         return StoreFault::noMemory;
     PendingPhoto output(folder);
     const bool fitsTheBuffer = recordSize + static_cast<std::size_t>(entry.dataSize) <= buffer.size();
     const StoreFault fault = fitsTheBuffer ? writeWholePhoto(album, entry, buffer, output)
-                                           : copyPhoto(album, entry, buffer, output);
+                                           : copyWholePhoto(album, entry, buffer, output);
     buffer.reset();
     if (fault != StoreFault::none)
         return fault;
     // A refused stamp does not fail the extraction.
     fileServices().setStamp(output.handle(), platform::DosStamp{entry.fileDate, entry.fileTime});
-    return output.publish(album, entry.name());
+    return output.publish(album, name);
 }
 
-StoreFault verifyPhoto(FileHandle album, const AlbumEntry& entry)
+StoreFault verifyPhoto(FileHandle album, const AlbumEntry& entry) { return copyPhoto(album, entry, -1); }
+
+StoreFault writePhoto(FileHandle album, const AlbumEntry& entry, FileHandle to)
 {
-    if (!entryMatchesFile(album, entry))
-        return StoreFault::entryMismatch;
-    platform::HeapBlock buffer = acquireCopyBuffer();
-    if (!buffer)
-        return StoreFault::noMemory;
-    return copyIsSound(copySummed(album, -1, entry.dataSize, buffer), entry) ? StoreFault::none
-                                                                             : StoreFault::checksumMismatch;
+    if (const StoreFault verified = verifyPhoto(album, entry); verified != StoreFault::none)
+        return verified;
+    return copyPhoto(album, entry, to);
 }
 
 int closeAlbum(FileHandle album) { return fileServices().close(album); }

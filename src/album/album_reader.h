@@ -39,6 +39,14 @@ private:
 platform::FileHandle openAlbum(const std::string& path, AlbumAccess access = AlbumAccess::readWrite,
                                StoreFault* why = nullptr);
 
+// The same without the magic test, for a file that may be a damaged album:
+// a handle at the file's start, or albumNotOpened with why set.
+platform::FileHandle openRegularFile(const std::string& path, AlbumAccess access, StoreFault& why);
+
+// Reads up to a header from the file's position (its start, once opened)
+// and tells whether it begins with the magic.
+bool readAlbumMagic(platform::FileHandle file);
+
 struct DirectoryRead {
     std::optional<AlbumDirectory> directory;  // with no photos, a directory of none
     StoreFault fault = StoreFault::none;      // with no directory: cutShort, tooManyEntries
@@ -56,8 +64,16 @@ DirectoryRead readAlbumDirectory(platform::FileHandle album);
 // nothing left behind and a file of that name that existed before untouched.
 StoreFault extractPhoto(platform::FileHandle album, const AlbumEntry& entry, platform::FolderHandle folder);
 
+// The same under another plain name than the stored one (which must be plain too).
+StoreFault extractPhotoAs(platform::FileHandle album, const AlbumEntry& entry, const std::string& name,
+                          platform::FolderHandle folder);
+
 // Reads one photo through and verifies it, writing nothing.
 StoreFault verifyPhoto(platform::FileHandle album, const AlbumEntry& entry);
+
+// Verifies the photo, then copies it to `to` (standard output, say): nothing
+// is written for a damaged photo. writeFailed when `to` took fewer bytes.
+StoreFault writePhoto(platform::FileHandle album, const AlbumEntry& entry, platform::FileHandle to);
 
 int closeAlbum(platform::FileHandle album);
 

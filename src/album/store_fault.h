@@ -18,7 +18,7 @@ enum class StoreFault {
     readFailed,        // a read fell short or failed (a photo or the album cut short)
     writeFailed,       // a write fell short or failed (a full disk)
     notAnAlbum,        // no album magic
-    cutShort,          // the album's header or an entry is cut short
+    cutShort,          // the album's header, an entry or (in a salvage) a photo is cut short
     tooManyEntries,    // the header counts more photos than a directory holds (or memory is short)
     entryMismatch,     // the entry at its own offset is not the directory's copy
     checksumMismatch,  // the photo's length or checksum does not hold

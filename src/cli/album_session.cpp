@@ -2,6 +2,7 @@
 
 #include "album/album_reader.h"
 #include "cli/messages.h"
+#include "platform/ascii_text.h"
 
 namespace kestrova::cli {
 
@@ -11,26 +12,35 @@ AlbumSession::~AlbumSession()
         album::closeAlbum(album_);
 }
 
+ExitStatus reportOpenFailure(const std::string& path, album::StoreFault why)
+{
+    switch (why) {
+    case album::StoreFault::notAnAlbum:
+        reportProblem(quotedName(path) + " is not an album");
+        return ExitStatus::notAnAlbum;
+    case album::StoreFault::notFound:
+        reportProblem("cannot open " + quotedName(path) + ": no such file");
+        return ExitStatus::cannotOpen;
+    case album::StoreFault::notRegularFile:
+        reportProblem("cannot open " + quotedName(path) + ": not a regular file");
+        return ExitStatus::cannotOpen;
+    default:
+        reportProblem("cannot open " + quotedName(path) + " for reading");
+        return ExitStatus::cannotOpen;
+    }
+}
+
+bool isNamed(const album::AlbumEntry& entry, std::string_view name)
+{
+    return platform::sameIgnoringAsciiCase(entry.name(), name);
+}
+
 ExitStatus AlbumSession::open(const std::string& path)
 {
     album::StoreFault why = album::StoreFault::none;
     album_ = album::openAlbum(path, album::AlbumAccess::readOnly, &why);
-    if (album_ < 0) {
-        switch (why) {
-        case album::StoreFault::notAnAlbum:
-            reportProblem(quotedName(path) + " is not an album");
-            return ExitStatus::notAnAlbum;
-        case album::StoreFault::notFound:
-            reportProblem("cannot open " + quotedName(path) + ": no such file");
-            return ExitStatus::cannotOpen;
-        case album::StoreFault::notRegularFile:
-            reportProblem("cannot open " + quotedName(path) + ": not a regular file");
-            return ExitStatus::cannotOpen;
-        default:
-            reportProblem("cannot open " + quotedName(path) + " for reading");
-            return ExitStatus::cannotOpen;
-        }
-    }
+    if (album_ < 0)
+        return reportOpenFailure(path, why);
 
     const album::DirectoryRead read = album::readAlbumDirectory(album_);
     if (read.fault == album::StoreFault::cutShort) {

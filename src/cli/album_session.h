@@ -1,12 +1,20 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "album/album_format.h"
+#include "album/store_fault.h"
 #include "cli/exit_status.h"
 #include "platform/file_services.h"
 
 namespace kestrova::cli {
+
+// Reports why openAlbum (or openRegularFile) refused path, and gives the exit status for it.
+ExitStatus reportOpenFailure(const std::string& path, album::StoreFault why);
+
+// Whether the entry has that name, letter case ignored as in DOS names.
+bool isNamed(const album::AlbumEntry& entry, std::string_view name);
 
 // An album opened for reading only, with its directory, for the commands
 // that never write to it. The album is closed when the session ends.

@@ -10,20 +10,40 @@
 namespace kestrova::cli {
 namespace {
 
+constexpr std::size_t noFolder = 0;
+constexpr std::size_t noPhotos = 0;
+
+// Operands are counted from 1, the album's place.
 struct CommandShape {
     std::string_view name;
     Command command;
     std::size_t fewestOperands;
     std::size_t mostOperands;
+    std::size_t folderAt;  // where the optional target folder stands ("." without it)
+    std::size_t photosFrom;
 };
 
 constexpr std::size_t unlimited = std::numeric_limits<std::size_t>::max();
 
-constexpr std::array<CommandShape, 4> commandShapes{{
-    {"list", Command::list, 1, 1},
-    {"test", Command::test, 1, 1},
-    {"extract", Command::extract, 1, 2},
-    {"create", Command::create, 2, unlimited},
+constexpr std::array<CommandShape, 6> commandShapes{{
+    {"list", Command::list, 1, 1, noFolder, noPhotos},
+    {"test", Command::test, 1, 1, noFolder, noPhotos},
+    {"extract", Command::extract, 1, unlimited, 2, 3},
+    {"salvage", Command::salvage, 1, 2, 2, noPhotos},
+    {"cat", Command::cat, 2, 2, noFolder, 2},
+    {"create", Command::create, 2, unlimited, noFolder, 2},
+}};
+
+// Options that stand alone in place of a command.
+struct OptionShape {
+    std::string_view name;
+    Command command;
+};
+
+constexpr std::array<OptionShape, 3> optionShapes{{
+    {"-h", Command::help},
+    {"--help", Command::help},
+    {"--version", Command::version},
 }};
 
 ParsedCommandLine refused(std::string problem) { return ParsedCommandLine{std::nullopt, std::move(problem)}; }
@@ -35,10 +55,14 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
     if (arguments.empty())
         return refused("no command given");
     const std::string& first = arguments.front();
-    if (first == "-h" || first == "--help") {
+    const auto option = std::find_if(optionShapes.begin(), optionShapes.end(),
+                                     [&](const OptionShape& candidate) { return candidate.name == first; });
+    if (option != optionShapes.end()) {
         if (arguments.size() > 1)
             return refused(first + " takes no further arguments");
-        return ParsedCommandLine{Invocation{}, ""};
+        Invocation invocation;
+        invocation.command = option->command;
+        return ParsedCommandLine{std::move(invocation), ""};
     }
 
     const auto shape = std::find_if(commandShapes.begin(), commandShapes.end(),
@@ -52,10 +76,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
     Invocation invocation;
     invocation.command = shape->command;
     invocation.album = arguments[1];
-    if (shape->command == Command::extract)
-        invocation.targetDirectory = operands == 2 ? arguments[2] : ".";
-    if (shape->command == Command::create)
-        invocation.photos.assign(arguments.begin() + 2, arguments.end());
+    if (shape->folderAt != noFolder)
+        invocation.targetDirectory = operands >= shape->folderAt ? arguments[shape->folderAt] : ".";
+    if (shape->photosFrom != noPhotos && operands >= shape->photosFrom)
+        invocation.photos.assign(arguments.begin() + static_cast<std::ptrdiff_t>(shape->photosFrom), arguments.end());
     return ParsedCommandLine{std::move(invocation), ""};
 }
 

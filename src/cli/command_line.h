@@ -5,13 +5,13 @@
 
 namespace kestrova::cli {
 
-enum class Command { help, list, test, extract, create };
+enum class Command { help, version, list, test, extract, salvage, cat, create };
 
 struct Invocation {
     Command command = Command::help;
     std::string album;
-    std::string targetDirectory;       // extract: where the photos go
-    std::vector<std::string> photos;   // create: in album order
+    std::string targetDirectory;       // extract, salvage: where the photos go
+    std::vector<std::string> photos;   // create: in album order; extract: the chosen ones; cat: the one
 };
 
 struct ParsedCommandLine {

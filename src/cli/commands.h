@@ -1,6 +1,6 @@
 #pragma once
-// The four commands. Each reports its problems on standard error and
-// returns the exit status.
+// The commands. Each reports its problems on standard error and returns the
+// exit status.
 #include <string>
 #include <vector>
 
@@ -10,7 +10,11 @@ namespace kestrova::cli {
 
 ExitStatus runList(const std::string& albumPath);
 ExitStatus runTest(const std::string& albumPath);
-ExitStatus runExtract(const std::string& albumPath, const std::string& targetDirectory);
+// Every photo, or only the chosen ones (letter case ignored).
+ExitStatus runExtract(const std::string& albumPath, const std::string& targetDirectory,
+                      const std::vector<std::string>& chosenPhotos = {});
+ExitStatus runSalvage(const std::string& albumPath, const std::string& targetDirectory);
+ExitStatus runCat(const std::string& albumPath, const std::string& photoName);
 ExitStatus runCreate(const std::string& albumPath, const std::vector<std::string>& photoPaths);
 
 }  // namespace kestrova::cli

@@ -77,7 +77,7 @@ std::string extractionFailure(StoreFault fault, const std::string& targetDirecto
         return "its stored name is not a plain file name";
     case StoreFault::entryMismatch:
     case StoreFault::checksumMismatch:
-        return "it is damaged: its entry, length or checksum does not match";
+        return "it " + std::string(damagedPhoto);
     case StoreFault::nameHeld:
         return "that name in " + quotedName(targetDirectory) +
                " is kept (a folder, a read-only file, something not a regular file, or the album itself)";
@@ -86,6 +86,36 @@ std::string extractionFailure(StoreFault fault, const std::string& targetDirecto
     default:
         return "it could not be written into " + quotedName(targetDirectory);
     }
+}
+
+std::string outputFailure(StoreFault fault)
+{
+    switch (fault) {
+    case StoreFault::entryMismatch:
+    case StoreFault::checksumMismatch:
+        return "it " + std::string(damagedPhoto) + "; nothing was written";
+    case StoreFault::noMemory:
+        return "memory is short";
+    default:
+        return "standard output did not take it whole (a full disk or a closed pipe?)";
+    }
+}
+
+std::string salvageOutcome(const album::SalvageFind& find, const std::string& targetDirectory)
+{
+    const std::string found = quotedName(find.entry.name()) + " at offset " + std::to_string(find.entry.entryOffset);
+    if (find.fault == StoreFault::cutShort)
+        return found + ": not recovered: it is cut short, the file ends before the photo does";
+    if (find.fault != StoreFault::none)
+        return found + ": not recovered: " + extractionFailure(find.fault, targetDirectory);
+    if (find.savedAs != find.entry.name())
+        return found + ": recovered as " + quotedName(find.savedAs) + ", as a photo of that name came before it";
+    return found + ": recovered";
+}
+
+std::string searchFailure(StoreFault fault)
+{
+    return fault == StoreFault::noMemory ? "memory is short" : "a read failed";
 }
 
 }  // namespace kestrova::cli

@@ -1,7 +1,9 @@
 #pragma once
 // The words for what the album store reports.
 #include <string>
+#include <string_view>
 
+#include "album/album_salvage.h"
 #include "album/store_fault.h"
 #include "platform/file_services.h"
 
@@ -16,6 +18,18 @@ std::string albumRefusal(album::StoreFault fault, platform::FileKind kind);
 
 // Why a photo was not extracted into targetDirectory.
 std::string extractionFailure(album::StoreFault fault, const std::string& targetDirectory);
+
+// Why a photo was not written to standard output.
+std::string outputFailure(album::StoreFault fault);
+
+// What became of one photo a salvage found: recovered (under which name), or why not.
+std::string salvageOutcome(const album::SalvageFind& find, const std::string& targetDirectory);
+
+// Why a salvage's search stopped before the end of the file.
+std::string searchFailure(album::StoreFault fault);
+
+// What a damaged photo is, after its name or "it".
+inline constexpr std::string_view damagedPhoto = "is damaged: its entry, length or checksum does not match";
 
 // "a folder", "a named pipe (FIFO)", ...
 std::string kindName(platform::FileKind kind);

@@ -13,21 +13,33 @@ namespace {
 
 using namespace kestrova::cli;
 
+// --help and --version: text on standard output that must reach it.
+ExitStatus show(const std::string& text, const char* what)
+{
+    std::fputs(text.c_str(), stdout);
+    if (standardOutputReached())
+        return ExitStatus::success;
+    reportProblem(std::string("cannot write the ") + what);
+    return ExitStatus::photoFailed;
+}
+
 ExitStatus run(const Invocation& invocation)
 {
     switch (invocation.command) {
     case Command::help:
-        std::fputs(helpText().c_str(), stdout);
-        if (standardOutputReached())
-            return ExitStatus::success;
-        reportProblem("cannot write the help");
-        return ExitStatus::photoFailed;
+        return show(helpText(), "help");
+    case Command::version:
+        return show(versionText(), "version");
     case Command::list:
         return runList(invocation.album);
     case Command::test:
         return runTest(invocation.album);
     case Command::extract:
-        return runExtract(invocation.album, invocation.targetDirectory);
+        return runExtract(invocation.album, invocation.targetDirectory, invocation.photos);
+    case Command::salvage:
+        return runSalvage(invocation.album, invocation.targetDirectory);
+    case Command::cat:
+        return runCat(invocation.album, invocation.photos.front());
     case Command::create:
         return runCreate(invocation.album, invocation.photos);
     }
@@ -38,7 +50,7 @@ ExitStatus run(const Invocation& invocation)
 
 int main(int argc, char** argv)
 {
-    // extract and create write under hidden names; an interruption removes them.
+    // extract, salvage and create write under hidden names; an interruption removes them.
     kestrova::platform::installInterruptHandlers();
 
     const std::vector<std::string> arguments(argc > 0 ? argv + 1 : argv, argv + argc);

@@ -1,6 +1,7 @@
 #include "album/album_reader.h"
 #include "cli/album_session.h"
 #include "cli/commands.h"
+#include "cli/fault_text.h"
 #include "cli/messages.h"
 
 namespace kestrova::cli {
@@ -14,7 +15,7 @@ ExitStatus runTest(const std::string& albumPath)
     for (const album::AlbumEntry& entry : session.entries()) {
         if (album::verifyPhoto(session.album(), entry) == album::StoreFault::none)
             continue;
-        reportProblem(quotedName(entry.name()) + " is damaged: its entry, length or checksum does not match");
+        reportProblem(quotedName(entry.name()) + " " + std::string(damagedPhoto));
         result = ExitStatus::photoFailed;
     }
     return result;

@@ -6,9 +6,12 @@ namespace {
 constexpr std::string_view synopsis =
     "usage: kestrova-album list ALBUM\n"
     "       kestrova-album test ALBUM\n"
-    "       kestrova-album extract ALBUM [DIR]\n"
+    "       kestrova-album extract ALBUM [DIR [PHOTO...]]\n"
+    "       kestrova-album salvage ALBUM [DIR]\n"
+    "       kestrova-album cat ALBUM PHOTO\n"
     "       kestrova-album create ALBUM PHOTO...\n"
-    "       kestrova-album --help\n";
+    "       kestrova-album --help\n"
+    "       kestrova-album --version\n";
 
 constexpr std::string_view details =
     "\n"
@@ -20,31 +23,46 @@ constexpr std::string_view details =
     "  test     read every photo and check its length and checksum; writes\n"
     "           nothing. Each damaged photo is named on standard error.\n"
     "  extract  write every sound photo into DIR (default: the current\n"
-    "           directory) under its stored name, with its stored date and\n"
-    "           time, replacing a file of that name. A photo that cannot be\n"
-    "           written is reported and skipped; a file of its name is left\n"
+    "           directory; give . for it before PHOTOs) under its stored name,\n"
+    "           with its stored date and time, replacing a file of that name.\n"
+    "           Given PHOTO names (letter case ignored, as in DOS names), only\n"
+    "           those; a name the album lacks is reported. A photo that cannot\n"
+    "           be written is reported and skipped; a file of its name is left\n"
     "           as it was.\n"
+    "  salvage  search all of a damaged ALBUM for photo entries that stand at\n"
+    "           their own offset, whatever its header and chain say, and\n"
+    "           extract each sound one into DIR as extract does. Every photo\n"
+    "           found is reported on standard error: recovered, or why not (cut\n"
+    "           short, damaged, its name refused). A second photo of a name\n"
+    "           goes under that name with ~1 (~2, ...) before its extension.\n"
+    "  cat      write one photo to standard output, once its length and\n"
+    "           checksum have been verified; a damaged photo writes nothing.\n"
     "  create   write a new album of the PHOTOs, in the order given. It is\n"
     "           built under a hidden name and replaces ALBUM only when it is\n"
     "           complete: a failed or interrupted create leaves an existing\n"
     "           ALBUM as it was.\n"
     "\n"
-    "Messages go to standard error; only list and --help write to standard output.\n"
+    "Messages go to standard error; only list, cat, --help and --version write\n"
+    "to standard output.\n"
     "\n"
     "Exit status:\n"
-    "  0  success (also for an album that holds no photos)\n"
-    "  1  a photo is damaged, or could not be extracted or added (create then\n"
-    "     writes no album), or the album's directory cannot be read (it is\n"
-    "     cut short or counts more than 511 photos), or the listing or this\n"
-    "     help could not be written\n"
+    "  0  success (also for an album that holds no photos); for salvage, every\n"
+    "     photo found was recovered\n"
+    "  1  a photo is damaged, or could not be extracted, recovered, written or\n"
+    "     added (create then writes no album), or a chosen PHOTO is not in the\n"
+    "     album, or the album's directory cannot be read (it is cut short or\n"
+    "     counts more than 511 photos), or the listing or this help could not\n"
+    "     be written\n"
     "  2  usage error\n"
     "  3  the album cannot be opened or created, or DIR is not a directory\n"
-    "  4  the file is not an album\n";
+    "  4  the file is not an album (for salvage: nothing in it looks like one)\n";
 
 }  // namespace
 
 std::string_view usageLines() { return synopsis; }
 
 std::string helpText() { return std::string(synopsis) + std::string(details); }
+
+std::string versionText() { return "kestrova-album (Kestrova) " KESTROVA_VERSION "\n"; }
 
 }  // namespace kestrova::cli

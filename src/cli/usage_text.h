@@ -10,4 +10,7 @@ std::string_view usageLines();
 // The synopsis, what each command does and the exit statuses (--help).
 std::string helpText();
 
+// The program's name and version, one line (--version).
+std::string versionText();
+
 }  // namespace kestrova::cli

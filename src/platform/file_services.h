@@ -176,6 +176,9 @@ public:
 // The permissions a new file gets here: read and write for all, less the umask.
 std::uint32_t newFilePermissions();
 
+// The process's standard output as a handle of the POSIX layer.
+FileHandle standardOutput();
+
 // The layer in use: the POSIX one unless a test has put another in place.
 FileServices& fileServices();
 FileServices& posixFileServices();

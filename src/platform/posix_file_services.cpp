@@ -481,6 +481,9 @@ std::uint32_t newFilePermissions()
     }();
     return permissions;
 }
+
+FileHandle standardOutput() { return STDOUT_FILENO; }
+
 FileServices& fileServices() { return *currentServices; }
 
 ScopedFileServices::ScopedFileServices(FileServices& replacement) : previous_(currentServices)

@@ -11,6 +11,13 @@
 
 namespace kestrova::testing {
 
+// The exit statuses kestrova-album documents.
+inline constexpr int success = 0;
+inline constexpr int photoFailed = 1;
+inline constexpr int usageError = 2;
+inline constexpr int cannotOpen = 3;
+inline constexpr int notAnAlbum = 4;
+
 inline bool holdsHiddenFile(const ScratchDir& folder)
 {
     const std::vector<std::string> names = folder.names();

@@ -12,12 +12,6 @@
 namespace kestrova::testing {
 namespace {
 
-constexpr int success = 0;
-constexpr int photoFailed = 1;
-constexpr int usageError = 2;
-constexpr int cannotOpen = 3;
-constexpr int notAnAlbum = 4;
-
 std::string hex8(std::uint32_t value)
 {
     char text[16];
@@ -314,7 +308,8 @@ TEST_F(AlbumCommand, UsageErrorsGiveStatusTwoAndTheSynopsisOnStandardError)
 {
     const std::vector<std::vector<std::string>> cases = {
         {}, {"frobnicate"}, {"list"}, {"list", "A.ALB", "B.ALB"}, {"test"}, {"extract"},
-        {"extract", "A.ALB", "out", "more"}, {"create"}, {"create", "A.ALB"}, {"--help", "list"},
+        {"salvage"}, {"salvage", "A.ALB", "out", "more"}, {"cat", "A.ALB"}, {"create"}, {"create", "A.ALB"},
+        {"--help", "list"}, {"--version", "list"},
     };
     for (const std::vector<std::string>& arguments : cases) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -345,7 +340,8 @@ TEST_F(AlbumCommand, HelpDocumentsTheCommandsAndEveryExitStatus)
         const CommandOutcome outcome = run({option});
         EXPECT_EQ(outcome.exitStatus, success);
         EXPECT_EQ(outcome.err, "");
-        for (const std::string text : {"create ALBUM PHOTO...", "extract ALBUM [DIR]", "Exit status:", "  0  success",
+        for (const std::string text : {"create ALBUM PHOTO...", "extract ALBUM [DIR [PHOTO...]]", "salvage ALBUM [DIR]",
+                                        "cat ALBUM PHOTO", "--version", "Exit status:", "  0  success",
                                         "  1  a photo", "  2  usage error", "  3  the album cannot be opened",
                                         "  4  the file is not an album"})
             EXPECT_NE(outcome.out.find(text), std::string::npos) << text;

@@ -17,9 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int photoFailed = 1;
-constexpr int cannotOpen = 3;
-
 void makeSocket(const std::string& path)
 {
     const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);

@@ -1,10 +1,13 @@
 #include "support/memory_file_services.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "platform/path_parts.h"
 
@@ -24,19 +27,14 @@ constexpr std::uint64_t deviceNumber = 0x4B45;
 constexpr int linkLimit = 40;  // as many links as the kernel follows in one path
 constexpr FileHandle firstHandle = 3;
 
-std::vector<std::string> componentsOf(const std::string& path)
+// The path's next non-empty component from `from`, and where the search
+// for the one after it starts; an empty component when there is none left.
+std::pair<std::string_view, std::size_t> nextComponent(std::string_view path, std::size_t from)
 {
-    std::vector<std::string> parts;
-    std::size_t begin = 0;
-    while (begin <= path.size()) {
-        std::size_t end = path.find('/', begin);
-        if (end == std::string::npos)
-            end = path.size();
-        if (end > begin)
-            parts.push_back(path.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    return parts;
+    while (from < path.size() && path[from] == '/')
+        ++from;
+    const std::size_t end = std::min(path.find('/', from), path.size());
+    return {path.substr(from, end - from), end};
 }
 
 bool validStamp(DosStamp stamp)
@@ -47,6 +45,14 @@ bool validStamp(DosStamp stamp)
     const unsigned minute = (stamp.time >> 5) & 0x3F;
     const unsigned halfSeconds = stamp.time & 0x1F;
     return month >= 1 && month <= 12 && day >= 1 && hour < 24 && minute < 60 && halfSeconds < 30;
+}
+
+// A set-up call the test got wrong: no test can go on from there, and the
+// fuzzing targets that use this layer have no test framework to tell.
+[[noreturn]] void setUpMistake(const std::string& what)
+{
+    std::fprintf(stderr, "MemoryFileServices set-up: %s\n", what.c_str());
+    std::abort();
 }
 
 Bytes garbageBytes(std::size_t count, std::uint64_t seed)
@@ -77,8 +83,8 @@ struct MemoryFileServices::Node {
     Attributes durableAttributes;
     Bytes bytes;
     Bytes durableBytes;
-    std::map<std::string, NodePtr> entries;
-    std::map<std::string, NodePtr> durableEntries;
+    std::map<std::string, NodePtr, std::less<>> entries;
+    std::map<std::string, NodePtr, std::less<>> durableEntries;
     std::weak_ptr<Node> parent;  // folders only
     std::string target;          // links only
 };
@@ -114,53 +120,50 @@ std::optional<MemoryFileServices::Lookup> MemoryFileServices::lookUp(const NodeP
         return std::nullopt;
     }
     NodePtr folder = path.front() == '/' ? root_ : start;
-    const std::vector<std::string> parts = componentsOf(path);
-    if (parts.empty())
+    auto [part, next] = nextComponent(path, 0);
+    if (part.empty())
         return Lookup{nullptr, "", folder};
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const bool last = i + 1 == parts.size();
-        const std::string& part = parts[i];
+    for (;;) {
+        const auto [following, after] = nextComponent(path, next);
+        const bool last = following.empty();
         if (part == "." || part == "..") {
             if (part == "..")
                 folder = parentOf(folder);
             if (last)
                 return Lookup{nullptr, "", folder};
-            continue;
-        }
-        const auto found = folder->entries.find(part);
-        NodePtr node = found == folder->entries.end() ? nullptr : found->second;
-        if (node && node->kind == FileKind::symbolicLink && (!last || followLast)) {
-            if (--linksLeft < 0)
+        } else {
+            const auto found = folder->entries.find(part);
+            NodePtr node = found == folder->entries.end() ? nullptr : found->second;
+            if (node && node->kind == FileKind::symbolicLink && (!last || followLast)) {
+                if (--linksLeft < 0)
+                    return std::nullopt;
+                // A relative target starts from the folder that holds the link.
+                std::optional<Lookup> through = lookUp(folder, node->target, true, linksLeft, missing);
+                if (!through || last)
+                    return through;
+                node = through->node;
+            }
+            if (last)
+                return Lookup{folder, std::string(part), node};
+            if (!node || node->kind != FileKind::folder) {
+                missing = !node;
                 return std::nullopt;
-            // A relative target starts from the folder that holds the link.
-            std::optional<Lookup> through = lookUp(folder, node->target, true, linksLeft, missing);
-            if (!through || last)
-                return through;
-            node = through->node;
+            }
+            folder = node;
         }
-        if (last)
-            return Lookup{folder, part, node};
-        if (!node || node->kind != FileKind::folder) {
-            missing = !node;
-            return std::nullopt;
-        }
-        folder = node;
+        part = following;
+        next = after;
     }
-    return std::nullopt;
 }
 
-std::optional<MemoryFileServices::Lookup> MemoryFileServices::lookUpName(const std::string& path) const
+MemoryFileServices::Lookup MemoryFileServices::lookUpName(const std::string& path) const
 {
     std::optional<Lookup> found = lookUp(currentFolder_, path, false);
-    if (!found || found->name.empty()) {
-        ADD_FAILURE() << "no folder to put " << path << " in";
-        return std::nullopt;
-    }
-    if (found->node) {
-        ADD_FAILURE() << path << " already exists";
-        return std::nullopt;
-    }
-    return found;
+    if (!found || found->name.empty())
+        setUpMistake("no folder to put " + path + " in");
+    if (found->node)
+        setUpMistake(path + " already exists");
+    return *found;
 }
 
 MemoryFileServices::NodePtr MemoryFileServices::parentOf(const NodePtr& folder) const
@@ -220,48 +223,42 @@ void MemoryFileServices::linkDurably(const Lookup& where, const NodePtr& node)
 void MemoryFileServices::makeFolder(const std::string& path)
 {
     NodePtr folder = !path.empty() && path.front() == '/' ? root_ : currentFolder_;
-    for (const std::string& part : componentsOf(path)) {
+    for (auto [part, next] = nextComponent(path, 0); !part.empty(); std::tie(part, next) = nextComponent(path, next)) {
         if (part == "." || part == "..") {
             if (part == "..")
                 folder = parentOf(folder);
             continue;
         }
-        std::optional<Lookup> found = lookUp(folder, part, true);
+        std::optional<Lookup> found = lookUp(folder, std::string(part), true);
         if (found && !found->node && found->folder) {
             NodePtr made = newNode(FileKind::folder, 0755);
             linkDurably(*found, made);
             found->node = made;
         }
-        if (!found || !found->node || found->node->kind != FileKind::folder) {
-            ADD_FAILURE() << path << ": " << part << " is in the way";
-            return;
-        }
+        if (!found || !found->node || found->node->kind != FileKind::folder)
+            setUpMistake(path + ": " + std::string(part) + " is in the way");
         folder = found->node;
     }
 }
 
-void MemoryFileServices::makeFile(const std::string& path, const Bytes& bytes, std::uint32_t permissions,
+void MemoryFileServices::makeFile(const std::string& path, Bytes bytes, std::uint32_t permissions,
                                   DosStamp stamp)
 {
-    const std::optional<Lookup> where = lookUpName(path);
-    if (!where)
-        return;
+    const Lookup where = lookUpName(path);
     NodePtr node = newNode(FileKind::regular, permissions);
     node->attributes.stamp = stamp;
     node->durableAttributes = node->attributes;
-    node->bytes = bytes;
     node->durableBytes = bytes;
-    linkDurably(*where, node);
+    node->bytes = std::move(bytes);
+    linkDurably(where, node);
 }
 
 void MemoryFileServices::makeLink(const std::string& path, const std::string& target)
 {
-    const std::optional<Lookup> where = lookUpName(path);
-    if (!where)
-        return;
+    const Lookup where = lookUpName(path);
     NodePtr node = newNode(FileKind::symbolicLink, 0777);
     node->target = target;
-    linkDurably(*where, node);
+    linkDurably(where, node);
 }
 
 void MemoryFileServices::makeNode(const std::string& path, FileKind kind)
@@ -274,22 +271,18 @@ void MemoryFileServices::makeNode(const std::string& path, FileKind kind)
         makeFolder(path);
         return;
     case FileKind::symbolicLink:
-        ADD_FAILURE() << "a link needs a target: makeLink";
-        return;
+        setUpMistake("a link needs a target: makeLink");
     default:
         break;
     }
-    if (const std::optional<Lookup> where = lookUpName(path))
-        linkDurably(*where, newNode(kind, 0644));
+    linkDurably(lookUpName(path), newNode(kind, 0644));
 }
 
 void MemoryFileServices::changeDirectory(const std::string& path)
 {
     const std::optional<Lookup> found = lookUp(currentFolder_, path, true);
-    if (!found || !found->node || found->node->kind != FileKind::folder) {
-        ADD_FAILURE() << path << " is no folder";
-        return;
-    }
+    if (!found || !found->node || found->node->kind != FileKind::folder)
+        setUpMistake(path + " is no folder");
     currentFolder_ = found->node;
 }
 

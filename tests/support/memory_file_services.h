@@ -45,9 +45,10 @@ public:
 
     // Setting up: what these make is on the disk at once and is no cut point.
     // The folder a name goes into must exist (makeFolder makes every missing
-    // one on its path) and the name must be free; otherwise the test fails.
+    // one on its path) and the name must be free; otherwise the process
+    // stops with the mistake on standard error.
     void makeFolder(const std::string& path);
-    void makeFile(const std::string& path, const Bytes& bytes, std::uint32_t permissions = 0644,
+    void makeFile(const std::string& path, Bytes bytes, std::uint32_t permissions = 0644,
                   platform::DosStamp stamp = defaultStamp);
     void makeLink(const std::string& path, const std::string& target);
     // A pipe, a device, a socket or a node of unknown kind.
@@ -142,7 +143,7 @@ private:
                                  bool* missing = nullptr) const;
     std::optional<Lookup> lookUp(const NodePtr& start, const std::string& path, bool followLast, int& linksLeft,
                                  bool& missing) const;
-    std::optional<Lookup> lookUpName(const std::string& path) const;  // for the set-up helpers
+    Lookup lookUpName(const std::string& path) const;  // for the set-up helpers
     NodePtr parentOf(const NodePtr& folder) const;
     std::optional<std::string> pathOf(const NodePtr& folder) const;
     bool mayAccess(const Node& node, std::uint32_t wanted) const;
@@ -164,7 +165,7 @@ private:
     NodePtr currentFolder_;
     std::map<platform::FileHandle, OpenFile> handles_;
     std::uint64_t lastNodeNumber_ = 0;
-    std::mt19937 nameRandom_{20250112};
+    std::minstd_rand nameRandom_{20250112};
     bool privileged_ = false;
     bool refuseUnnamed_ = false;
     long changes_ = 0;

@@ -1,0 +1,31 @@
+#include <algorithm>
+
+#include "album/album_reader.h"
+#include "cli/album_session.h"
+#include "cli/commands.h"
+#include "cli/fault_text.h"
+#include "cli/messages.h"
+
+namespace kestrova::cli {
+
+ExitStatus runCat(const std::string& albumPath, const std::string& photoName)
+{
+    AlbumSession session;
+    if (const ExitStatus opened = session.open(albumPath); opened != ExitStatus::success)
+        return opened;
+    // The last entry of the name: the photo that extract leaves under it.
+    const std::vector<album::AlbumEntry>& entries = session.entries();
+    const auto found = std::find_if(entries.rbegin(), entries.rend(),
+                                    [&](const album::AlbumEntry& entry) { return isNamed(entry, photoName); });
+    if (found == entries.rend()) {
+        reportProblem(quotedName(photoName) + " is not in " + quotedName(albumPath));
+        return ExitStatus::photoFailed;
+    }
+    const album::StoreFault fault = album::writePhoto(session.album(), *found, platform::standardOutput());
+    if (fault == album::StoreFault::none)
+        return ExitStatus::success;
+    reportProblem(quotedName(found->name()) + " not written: " + outputFailure(fault));
+    return ExitStatus::photoFailed;
+}
+
+}  // namespace kestrova::cli

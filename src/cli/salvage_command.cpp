@@ -1,0 +1,38 @@
+#include "album/album_reader.h"
+#include "album/album_salvage.h"
+#include "cli/album_session.h"
+#include "cli/commands.h"
+#include "cli/fault_text.h"
+#include "cli/messages.h"
+
+namespace kestrova::cli {
+
+ExitStatus runSalvage(const std::string& albumPath, const std::string& targetDirectory)
+{
+    // Opened once, as for extract.
+    const platform::FileHolder target(platform::fileServices().openFolder(targetDirectory));
+    if (!target.isOpen()) {
+        reportProblem(quotedName(targetDirectory) + " is not a directory");
+        return ExitStatus::cannotOpen;
+    }
+    album::StoreFault why = album::StoreFault::none;
+    const platform::FileHolder file(album::openRegularFile(albumPath, album::AlbumAccess::readOnly, why));
+    if (!file.isOpen())
+        return reportOpenFailure(albumPath, why);
+
+    const album::SalvageResult result = album::salvagePhotos(
+        file.get(), target.get(), [&](const album::SalvageFind& find) { reportProblem(salvageOutcome(find, targetDirectory)); });
+    if (result.fault != album::StoreFault::none) {
+        reportProblem("the search of " + quotedName(albumPath) + " stopped: " + searchFailure(result.fault));
+        return ExitStatus::photoFailed;
+    }
+    if (!result.hasMagic && result.found == 0) {
+        reportProblem(quotedName(albumPath) + " holds nothing like an album: no album header and no photo entry");
+        return ExitStatus::notAnAlbum;
+    }
+    reportProblem(std::to_string(result.recovered) + " of " + std::to_string(result.found) +
+                  " photos found were recovered into " + quotedName(targetDirectory));
+    return result.recovered == result.found ? ExitStatus::success : ExitStatus::photoFailed;
+}
+
+}  // namespace kestrova::cli
