@@ -36,7 +36,7 @@ StoreFault copyPhoto(FileHandle album, const AlbumEntry& entry, FileHandle to)
 {
     if (!entryMatchesFile(album, entry))
         return StoreFault::entryMismatch;
-    platform::HeapBlock buffer = acquireCopyBuffer();
+    platform::HeapBlock buffer = acquireCopyBuffer(entry.dataSize);
     if (!buffer)
         return StoreFault::noMemory;
     const CopyResult copy = copySummed(album, to, entry.dataSize, buffer);
@@ -182,7 +182,7 @@ StoreFault extractPhotoAs(FileHandle album, const AlbumEntry& entry, const std::
         return StoreFault::entryMismatch;
     if (!isPlainFileName(entry.name()) || !isPlainFileName(name))
         return StoreFault::storedNameRefused;
-    platform::HeapBlock buffer = acquireCopyBuffer();
+    platform::HeapBlock buffer = acquireCopyBuffer(static_cast<std::int64_t>(recordSize) + entry.dataSize);
     if (!buffer)
         return StoreFault::noMemory;
     PendingPhoto output(folder);

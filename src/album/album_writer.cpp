@@ -119,7 +119,7 @@ StoreFault appendPhoto(FileHandle album, const std::string& photoPath)
     AlbumEntry entry;
     if (const StoreFault fault = buildEntry(photo.get(), *status, *canonical, albumLength, entry); fault != StoreFault::none)
         return fault;
-    platform::HeapBlock buffer = acquireCopyBuffer();
+    platform::HeapBlock buffer = acquireCopyBuffer(entry.dataSize);
     if (!buffer)
         return StoreFault::noMemory;
 

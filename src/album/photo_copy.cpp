@@ -6,9 +6,13 @@
 
 namespace kestrova::album {
 
-platform::HeapBlock acquireCopyBuffer()
+platform::HeapBlock acquireCopyBuffer(std::int64_t needed)
 {
-    for (std::size_t size = largestCopyBuffer; size > 0; size /= 4) {
+    // No larger than the photo needs: the next size up in the sequence.
+    std::size_t first = largestCopyBuffer;
+    while (first > 1 && static_cast<std::int64_t>(first / 4) >= needed)
+        first /= 4;
+    for (std::size_t size = first; size > 0; size /= 4) {
         platform::HeapBlock block = platform::HeapBlock::takeUnfilled(size);
         if (block)
             return block;

@@ -14,8 +14,9 @@ inline constexpr std::size_t largestCopyBuffer = 262144;
 
 // 262,144 bytes, or the first of 65,536, 16,384, 4,096, 1,024, 256, 64, 16, 4
 // and 1 bytes that the heap gives, so that copying still works in very little
-// memory. An empty block when even 1 byte is refused.
-platform::HeapBlock acquireCopyBuffer();
+// memory; the sequence starts at the smallest size that holds needed bytes.
+// An empty block when even 1 byte is refused.
+platform::HeapBlock acquireCopyBuffer(std::int64_t needed);
 
 struct CopyResult {
     std::int64_t copied = 0;
