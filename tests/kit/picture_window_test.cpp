@@ -90,6 +90,23 @@ TEST_F(PictureWindow, ANarrowPictureGetsRoomForItsTexts)
     EXPECT_EQ(cellText(shown, 24, 27, 25), " 4x200 pixels, 900 bytes ");
 }
 
+// The picture in what the terminal shows: here 8 colours and ASCII.
+TEST_F(PictureWindow, TakesWhatTheTerminalCanShow)
+{
+    terminal.setCellCapabilities({8, false});
+    terminal.pressKey('q');
+    kit::showPicture(halves(96, 64), "SUNSET.GIF", "96x64 pixels, 4206 bytes");
+    const platform::ScreenFrame& shown = terminal.frameAtInput(0);
+    int pictureCells = 0, outside = 0;
+    for (const platform::ScreenCell& cell : shown.cells) {
+        pictureCells += cell.picture;
+        outside += cell.picture && (cell.foreground >= 8 || cell.background >= 8 || cell.symbol != 0 ||
+                                    cell.character < 0x20 || cell.character >= 0x7F);
+    }
+    EXPECT_EQ(pictureCells, 69 * 23);
+    EXPECT_EQ(outside, 0);
+}
+
 struct Closing {
     const char* name;
     bool click;
