@@ -5,13 +5,15 @@
 
 namespace kestrova::cli {
 
-enum class Command { help, list, test, extract, create };
+enum class Command { help, list, test, extract, create, show };
 
 struct Invocation {
     Command command = Command::help;
     std::string album;
     std::string targetDirectory;       // extract: where the photos go
     std::vector<std::string> photos;   // create: in album order
+    std::string photo;                 // show: the stored name
+    int width = 0;                     // show: columns; 0 for the terminal's width
 };
 
 struct ParsedCommandLine {

@@ -1,5 +1,5 @@
 #pragma once
-// The four commands. Each reports its problems on standard error and
+// The commands. Each reports its problems on standard error and
 // returns the exit status.
 #include <string>
 #include <vector>
@@ -12,5 +12,7 @@ ExitStatus runList(const std::string& albumPath);
 ExitStatus runTest(const std::string& albumPath);
 ExitStatus runExtract(const std::string& albumPath, const std::string& targetDirectory);
 ExitStatus runCreate(const std::string& albumPath, const std::vector<std::string>& photoPaths);
+// width 0: the width of the terminal on standard output.
+ExitStatus runShow(const std::string& albumPath, const std::string& photoName, int width);
 
 }  // namespace kestrova::cli

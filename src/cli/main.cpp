@@ -30,6 +30,8 @@ ExitStatus run(const Invocation& invocation)
         return runExtract(invocation.album, invocation.targetDirectory);
     case Command::create:
         return runCreate(invocation.album, invocation.photos);
+    case Command::show:
+        return runShow(invocation.album, invocation.photo, invocation.width);
     }
     return ExitStatus::usageError;
 }

@@ -8,6 +8,7 @@ constexpr std::string_view synopsis =
     "       kestrova-album test ALBUM\n"
     "       kestrova-album extract ALBUM [DIR]\n"
     "       kestrova-album create ALBUM PHOTO...\n"
+    "       kestrova-album show ALBUM PHOTO [--width N]\n"
     "       kestrova-album --help\n";
 
 constexpr std::string_view details =
@@ -28,16 +29,23 @@ constexpr std::string_view details =
     "           built under a hidden name and replaces ALBUM only when it is\n"
     "           complete: a failed or interrupted create leaves an existing\n"
     "           ALBUM as it was.\n"
+    "  show     draw the stored PHOTO on standard output once its length and\n"
+    "           checksum are found sound: coloured block symbols (ASCII ones\n"
+    "           outside a UTF-8 locale) for the terminal that TERM names, as\n"
+    "           wide as that terminal or N columns (1 to 1000). Anywhere but on\n"
+    "           a terminal --width must be given.\n"
     "\n"
-    "Messages go to standard error; only list and --help write to standard output.\n"
+    "Messages go to standard error; only list, show and --help write to standard\n"
+    "output.\n"
     "\n"
     "Exit status:\n"
     "  0  success (also for an album that holds no photos)\n"
     "  1  a photo is damaged, or could not be extracted or added (create then\n"
     "     writes no album), or the album's directory cannot be read (it is\n"
     "     cut short or counts more than 511 photos), or the listing or this\n"
-    "     help could not be written\n"
-    "  2  usage error\n"
+    "     help could not be written, or the photo to show is not in the album\n"
+    "     or is not a GIF that can be drawn\n"
+    "  2  usage error (show with no --width anywhere but on a terminal too)\n"
     "  3  the album cannot be opened or created, or DIR is not a directory\n"
     "  4  the file is not an album\n";
 

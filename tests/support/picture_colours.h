@@ -9,6 +9,7 @@
 
 #include "platform/terminal.h"
 #include "sample_photos.h"
+#include "support/pane_capture.h"
 
 namespace kestrova::testing {
 
@@ -83,6 +84,28 @@ inline double meanCellDistance(const std::vector<platform::ScreenCell>& cells, i
         }
     }
     return total / static_cast<double>(cells.size());
+}
+
+// The cells of a rectangle of a pane (or of printed text), as picture cells
+// of the colour numbers they show; a colour left to the terminal's default
+// counts as the cell's other one.
+inline std::vector<platform::ScreenCell> shownPicture(const std::vector<PaneRow>& shown, int top, int left, int rows,
+                                                      int columns)
+{
+    std::vector<platform::ScreenCell> cells;
+    for (int row = top; row < top + rows; ++row) {
+        for (int column = left; column < left + columns; ++column) {
+            const PaneCell pane = cellAt(shown, row, column);
+            platform::ScreenCell cell;
+            cell.picture = true;
+            const int foreground = pane.foreground >= 0 ? pane.foreground : pane.background;
+            const int background = pane.background >= 0 ? pane.background : pane.foreground;
+            cell.foreground = static_cast<std::uint8_t>(std::max(foreground, 0));
+            cell.background = static_cast<std::uint8_t>(std::max(background, 0));
+            cells.push_back(cell);
+        }
+    }
+    return cells;
 }
 
 }  // namespace kestrova::testing
