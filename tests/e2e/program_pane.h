@@ -45,6 +45,8 @@ public:
     void keys(const std::vector<std::string>& names) { session_.sendKeys(names); }
     // The screen's lines, as they stand now.
     std::vector<std::string> lines() const { return session_.lines(); }
+    // Its cells with their colours, as they stand now.
+    std::vector<PaneRow> cells() const { return session_.cells(); }
     // The left button pressed and released on the cell, in SGR (1006) form.
     void click(ScreenSpot spot);
 
