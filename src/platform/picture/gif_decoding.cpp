@@ -1,6 +1,7 @@
 // The first image of a GIF, through giflib's record-by-record reading, so
 // that the frames after it (an animation's) are never decoded.
 #include <algorithm>
+#include <array>
 #include <span>
 #include <vector>
 
@@ -15,25 +16,47 @@ using picture::PictureLibraries;
 // A picture this large is not a photo to preview; its pixels would take 48 MiB.
 constexpr std::int64_t mostPixels = 16 * 1024 * 1024;
 
-// What giflib reads from: a file's bytes from its position on, up to a length.
-struct ByteSource {
-    FileHandle file;
-    std::int64_t left;
+// What giflib reads from: a file's bytes from its position on, up to a
+// length, through a buffer (giflib asks for a few bytes at a time).
+class ByteSource {
+public:
+    ByteSource(FileHandle file, std::int64_t length) : file_(file), left_(length) {}
+
+    int read(GifByteType* into, int wanted)
+    {
+        int got = 0;
+        while (got < wanted && (at_ < held_ || refill())) {
+            const int taken = std::min(wanted - got, held_ - at_);
+            std::copy_n(buffer_.begin() + at_, taken, into + got);
+            at_ += taken;
+            got += taken;
+        }
+        return got;
+    }
+
+private:
+    bool refill()
+    {
+        const auto asked = static_cast<std::size_t>(std::min<std::int64_t>(buffer_.size(), left_));
+        const long read = asked > 0 ? fileServices().read(file_, buffer_.data(), asked) : 0;
+        if (read <= 0)
+            return false;
+        left_ -= read;
+        held_ = static_cast<int>(read);
+        at_ = 0;
+        return true;
+    }
+
+    FileHandle file_;
+    std::int64_t left_;
+    std::array<GifByteType, 16384> buffer_{};
+    int held_ = 0;
+    int at_ = 0;
 };
 
 int readBytes(GifFileType* gif, GifByteType* into, int wanted)
 {
-    ByteSource& source = *static_cast<ByteSource*>(gif->UserData);
-    int got = 0;
-    while (got < wanted && source.left > 0) {
-        const auto asked = static_cast<std::size_t>(std::min<std::int64_t>(wanted - got, source.left));
-        const long read = fileServices().read(source.file, into + got, asked);
-        if (read <= 0)
-            break;
-        got += static_cast<int>(read);
-        source.left -= read;
-    }
-    return got;
+    return static_cast<ByteSource*>(gif->UserData)->read(into, wanted);
 }
 
 class GifReader {
@@ -142,7 +165,7 @@ std::optional<Picture> decodeGif(FileHandle file, std::int64_t length)
     const PictureLibraries* gif = picture::pictureLibraries();
     if (!gif)
         return std::nullopt;
-    ByteSource source{file, length};
+    ByteSource source(file, length);
     int error = 0;
     GifReader reader(*gif, gif->DGifOpen(&source, readBytes, &error));
     return reader.firstImage();
