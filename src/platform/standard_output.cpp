@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstring>
 #include <langinfo.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -16,13 +17,14 @@ std::optional<int> standardOutputColumns()
     return size.ws_col;
 }
 
+// Through the global locale, put back at once: newlocale() does not load the
+// user's character set in a statically linked program.
 bool localeWritesUtf8()
 {
-    const locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-    if (user == static_cast<locale_t>(0))
-        return false;
-    const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, user), "UTF-8") == 0;
-    ::freelocale(user);
+    const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "");
+    const bool utf8 = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+    std::setlocale(LC_CTYPE, saved.c_str());
     return utf8;
 }
 

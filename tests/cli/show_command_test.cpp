@@ -64,13 +64,17 @@ TEST_F(ShowCommand, DrawsASoundPhotoAsWideAsAskedInItsColours)
     EXPECT_EQ(readFile(folder.file("THE.ALB")), album_);
 }
 
-TEST_F(ShowCommand, OutsideUtf8ItDrawsInAscii)
+// Block symbols in a UTF-8 locale, ASCII ones in any other.
+TEST_F(ShowCommand, TheLocaleChoosesTheSymbols)
 {
-    const ScopedVariable plain("LC_ALL", "C");
-    const CommandOutcome shown = run({"show", "THE.ALB", "SUNSET.GIF", "--width", "20"});
-    EXPECT_EQ(shown.exitStatus, 0);
-    EXPECT_FALSE(shown.out.empty());
-    EXPECT_TRUE(std::none_of(shown.out.begin(), shown.out.end(), [](char c) { return (c & 0x80) != 0; }));
+    for (const auto& [locale, unicode] : {std::pair{"C.UTF-8", true}, std::pair{"C", false}}) {
+        const ScopedVariable chosen("LC_ALL", locale);
+        const CommandOutcome shown = run({"show", "THE.ALB", "SUNSET.GIF", "--width", "20"});
+        EXPECT_EQ(shown.exitStatus, 0);
+        EXPECT_FALSE(shown.out.empty());
+        EXPECT_EQ(std::any_of(shown.out.begin(), shown.out.end(), [](char c) { return (c & 0x80) != 0; }), unicode)
+            << locale;
+    }
 }
 
 struct Refusal {

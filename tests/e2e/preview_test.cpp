@@ -1,6 +1,7 @@
 // The builder's F3 preview in tmux at 80x25: each of the demo's sample
 // photos in 256 colours, looking like its picture, and the dialog back as it
-// was after a key; under LANG=C in ASCII symbols.
+// was after a key; under LANG=C in ASCII symbols. kestrova-album show as
+// wide as its terminal.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "program_pane.h"
 #include "sample_photos.h"
+#include "support/album_bytes.h"
 #include "support/picture_colours.h"
 
 namespace kestrova::testing {
@@ -169,6 +171,27 @@ TEST_F(RealPreview, UnderLangCThePictureIsInAsciiSymbols)
     ASSERT_TRUE(pane.shows(builderTitle));
     pane.keys({"Escape"});
     EXPECT_TRUE(pane.endsWith({}, 0));
+}
+
+// In a 60-column pane: the 20 rows that a 3:2 picture 60 columns wide takes,
+// in block symbols (the pane's locale is UTF-8).
+TEST_F(RealPreview, ShowDrawsAsWideAsItsTerminal)
+{
+    const samples::SamplePhoto& sunset = samples::demoPhotos()[0];
+    writeFile(folder_.file("THE.ALB"), craftAlbum({{sunset.name, samples::sampleGif(sunset)}}));
+    ProgramPane pane(folder_.path(), quoted(albumProgram) + " show THE.ALB SUNSET.GIF", colourTerminal, 60, 25);
+    ASSERT_TRUE(pane.shows("status=0"));
+    const std::vector<PaneRow> cells = pane.cells();
+    ASSERT_GE(cells.size(), 21u);
+    EXPECT_TRUE(rowCharacters(cells[20]).starts_with(U"status=0"));
+    int blocks = 0;
+    for (int row = 0; row < 20; ++row) {
+        EXPECT_FALSE(cells[static_cast<std::size_t>(row)].empty()) << "row " << row;
+        for (const PaneCell& cell : cells[static_cast<std::size_t>(row)])
+            blocks += cell.character >= U'\u2500' && cell.character <= U'\u259F';
+    }
+    EXPECT_GT(blocks, 0);
+    EXPECT_LT(meanCellDistance(shownPicture(cells, 0, 0, 20, 60), 60, sunset), 3);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 namespace kestrova::testing {
 
 inline const std::string kestrovaProgram = KESTROVA_BINARY;
+inline const std::string albumProgram = KESTROVA_ALBUM_BINARY;
 inline const std::string samplePhotosProgram = KESTROVA_SAMPLE_PHOTOS_BINARY;
 
 inline const std::string colourTerminal = "TERM=xterm-256color";

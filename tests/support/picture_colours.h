@@ -65,30 +65,36 @@ inline double nearestCubeDistance(const Rgb& colour)
     return nearest;
 }
 
-// Over the cells of a picture of the photo (row by row, columns wide), how
-// much farther on average the nearer of each cell's two colours lies from the
-// mean colour of the pixels under it than the nearest of the 240 colours
-// does (0 to 441): 0 for cells as close as the palette allows.
+// Over the picture cells of a picture of the photo (row by row, columns
+// wide), how much farther on average the nearer of each cell's two colours
+// lies from the mean colour of the pixels under it than the nearest of the
+// 240 colours does (0 to 441): 0 for cells as close as the palette allows.
+// Cells that are no picture's are left out.
 inline double meanCellDistance(const std::vector<platform::ScreenCell>& cells, int columns,
                                const samples::SamplePhoto& photo)
 {
     const int rows = static_cast<int>(cells.size()) / columns;
     double total = 0;
+    int counted = 0;
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             const platform::ScreenCell& cell = cells[static_cast<std::size_t>(row * columns + column)];
+            if (!cell.picture)
+                continue;
             const Rgb under = meanColourUnder(photo, column, row, columns, rows);
             const double nearer = std::min(colourDistance(xtermColour(cell.foreground), under),
                                            colourDistance(xtermColour(cell.background), under));
             total += nearer - nearestCubeDistance(under);
+            ++counted;
         }
     }
-    return total / static_cast<double>(cells.size());
+    return counted > 0 ? total / counted : 1000;
 }
 
 // The cells of a rectangle of a pane (or of printed text), as picture cells
 // of the colour numbers they show; a colour left to the terminal's default
-// counts as the cell's other one.
+// counts as the cell's other one. Where tmux left a line's blank end out, the
+// cells are no picture's.
 inline std::vector<platform::ScreenCell> shownPicture(const std::vector<PaneRow>& shown, int top, int left, int rows,
                                                       int columns)
 {
@@ -97,7 +103,8 @@ inline std::vector<platform::ScreenCell> shownPicture(const std::vector<PaneRow>
         for (int column = left; column < left + columns; ++column) {
             const PaneCell pane = cellAt(shown, row, column);
             platform::ScreenCell cell;
-            cell.picture = true;
+            cell.picture = row < static_cast<int>(shown.size()) &&
+                           column < static_cast<int>(shown[static_cast<std::size_t>(row)].size());
             const int foreground = pane.foreground >= 0 ? pane.foreground : pane.background;
             const int background = pane.background >= 0 ? pane.background : pane.foreground;
             cell.foreground = static_cast<std::uint8_t>(std::max(foreground, 0));
