@@ -3,12 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unistd.h>  // environ
 
 #include "platform/cp437.h"
 #include "platform/picture/picture.h"
 #include "platform/picture/picture_libraries.h"
-
-extern char** environ;
 
 namespace kestrova::platform {
 namespace {
