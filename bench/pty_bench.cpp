@@ -28,7 +28,7 @@
 //                      to FILE, which must not exist yet (default: to standard error)
 //   --env NAME=VALUE   set in the program's environment (may be repeated)
 //   --ready TEXT       (keys) a text the first frame must hold (may be repeated)
-//   --key NAME         (keys) tab, space, enter or esc (may be repeated)
+//   --key NAME         (keys) tab, space, enter, esc or f3 (may be repeated)
 //   --quit NAME        (keys) the key that ends the program (default esc)
 //   --quiet MS         (keys) the pause that ends a burst (default 50)
 //   --log PREFIX       (keys) writes each burst to PREFIX.<burst>
@@ -55,7 +55,7 @@ namespace {
 using std::chrono::milliseconds;
 
 const std::map<std::string, std::string> keyBytes = {
-    {"tab", "\t"}, {"space", " "}, {"enter", "\r"}, {"esc", "\033"}};
+    {"tab", "\t"}, {"space", " "}, {"enter", "\r"}, {"esc", "\033"}, {"f3", "\033OR"}};
 
 struct Options {
     bool pty = false;

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "builder/photo_preview.h"
 #include "kit/dialog_runner.h"
 #include "kit/keyboard.h"
 #include "kit/screen.h"
@@ -120,6 +121,21 @@ int BuilderDialog::builderKeyHook(int key)
     return 0;
 }
 
+// Away from the photo columns the key goes on, and beeps as any key does
+// that nothing there uses.
+int BuilderDialog::previewKeyHook(int)
+{
+    const kit::FocusedItem focused = kit::focusedItem(form_.data());
+    const int column = focused.element - firstPhotoColumn;
+    if (column < 0 || column >= static_cast<int>(photoColumnCount))
+        return 0;
+    const PhotoSlot& slot = columns_[static_cast<std::size_t>(column)][static_cast<std::size_t>(focused.item)];
+    if (!slot.text)
+        return 0;
+    previewPhoto(slot.text);
+    return 1;
+}
+
 int BuilderDialog::runBuilderDialog()
 {
     albumName_.fill('\0');
@@ -127,11 +143,13 @@ int BuilderDialog::runBuilderDialog()
     const kit::KeyHook hook = kit::KeyHook::calling<&BuilderDialog::builderKeyHook>(*this);
     kit::setKeyHook(keys::space, hook);
     kit::setKeyHook(recomputeKey, hook);
+    kit::setKeyHook(previewKey, kit::KeyHook::calling<&BuilderDialog::previewKeyHook>(*this));
     const int ended = kit::runDialog(-1, -1, form_.data(), albumNameField, builderExitKeys, nullptr,
                                      " Photo Album Builder ",
                                      kit::ExitHandler::calling<&BuilderDialog::checkBuilderExit>(*this));
     kit::setKeyHook(keys::space, nullptr);
     kit::setKeyHook(recomputeKey, nullptr);
+    kit::setKeyHook(previewKey, nullptr);
     return builderExitKeys[ended];
 }
 

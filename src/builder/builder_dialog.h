@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "builder/photo_list.h"
+#include "platform/pc_keys.h"
 #include "ui/dialog_records.h"
 
 namespace kestrova::builder {
@@ -14,6 +15,8 @@ namespace kestrova::builder {
 extern const int builderExitKeys[4];
 
 inline constexpr int recomputeKey = 255;
+// Shows the photo under the cursor of the focused photo column.
+inline constexpr int previewKey = keys::functionKey(3);
 
 // The row of the size display for n photos: one blank row below the last
 // row of photos.
@@ -28,8 +31,8 @@ public:
     BuilderDialog(const BuilderDialog&) = delete;
     BuilderDialog& operator=(const BuilderDialog&) = delete;
 
-    // Runs the dialog from an empty name, with the key hooks on Space and
-    // 255 installed until it ends; the key that ended it (27, -48 or -46).
+    // Runs the dialog from an empty name, with the key hooks on Space, 255
+    // and F3 installed until it ends; the key that ended it (27, -48 or -46).
     // The marks are where the last run left them.
     int runBuilderDialog();
 
@@ -43,6 +46,7 @@ public:
 private:
     int checkBuilderExit(ui::FormElement* elements, int focused, int key);
     int builderKeyHook(int key);
+    int previewKeyHook(int key);
     void showAlbumSize();
     std::int64_t albumBytes() const;
 

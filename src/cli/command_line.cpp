@@ -25,13 +25,14 @@ struct CommandShape {
 
 constexpr std::size_t unlimited = std::numeric_limits<std::size_t>::max();
 
-constexpr std::array<CommandShape, 6> commandShapes{{
+constexpr std::array<CommandShape, 7> commandShapes{{
     {"list", Command::list, 1, 1, noFolder, noPhotos},
     {"test", Command::test, 1, 1, noFolder, noPhotos},
     {"extract", Command::extract, 1, unlimited, 2, 3},
     {"salvage", Command::salvage, 1, 2, 2, noPhotos},
     {"cat", Command::cat, 2, 2, noFolder, 2},
     {"create", Command::create, 2, unlimited, noFolder, 2},
+    {"show", Command::show, 2, 4, noFolder, noPhotos},
 }};
 
 // Options that stand alone in place of a command.
@@ -47,6 +48,18 @@ constexpr std::array<OptionShape, 3> optionShapes{{
 }};
 
 ParsedCommandLine refused(std::string problem) { return ParsedCommandLine{std::nullopt, std::move(problem)}; }
+
+constexpr int widestPicture = 1000;
+
+// show's "--width N" after the photo; 0 when it is not that.
+int pictureWidth(const std::vector<std::string>& options)
+{
+    if (options.size() != 2 || options[0] != "--width" || options[1].empty() || options[1].size() > 4 ||
+        options[1].find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    const int width = std::stoi(options[1]);
+    return width <= widestPicture ? width : 0;
+}
 
 }  // namespace
 
@@ -80,6 +93,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
         invocation.targetDirectory = operands >= shape->folderAt ? arguments[shape->folderAt] : ".";
     if (shape->photosFrom != noPhotos && operands >= shape->photosFrom)
         invocation.photos.assign(arguments.begin() + static_cast<std::ptrdiff_t>(shape->photosFrom), arguments.end());
+    if (shape->command == Command::show) {
+        invocation.photo = arguments[2];
+        invocation.width = pictureWidth({arguments.begin() + 3, arguments.end()});
+        if (operands > 2 && invocation.width == 0)
+            return refused("show takes --width N after the photo, N from 1 to " + std::to_string(widestPicture));
+    }
     return ParsedCommandLine{std::move(invocation), ""};
 }
 

@@ -5,13 +5,15 @@
 
 namespace kestrova::cli {
 
-enum class Command { help, version, list, test, extract, salvage, cat, create };
+enum class Command { help, version, list, test, extract, salvage, cat, create, show };
 
 struct Invocation {
     Command command = Command::help;
     std::string album;
     std::string targetDirectory;       // extract, salvage: where the photos go
     std::vector<std::string> photos;   // create: in album order; extract: the chosen ones; cat: the one
+    std::string photo;                 // show: the stored name
+    int width = 0;                     // show: columns; 0 for the terminal's width
 };
 
 struct ParsedCommandLine {

@@ -16,5 +16,7 @@ ExitStatus runExtract(const std::string& albumPath, const std::string& targetDir
 ExitStatus runSalvage(const std::string& albumPath, const std::string& targetDirectory);
 ExitStatus runCat(const std::string& albumPath, const std::string& photoName);
 ExitStatus runCreate(const std::string& albumPath, const std::vector<std::string>& photoPaths);
+// width 0: the width of the terminal on standard output.
+ExitStatus runShow(const std::string& albumPath, const std::string& photoName, int width);
 
 }  // namespace kestrova::cli

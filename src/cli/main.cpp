@@ -42,6 +42,8 @@ ExitStatus run(const Invocation& invocation)
         return runCat(invocation.album, invocation.photos.front());
     case Command::create:
         return runCreate(invocation.album, invocation.photos);
+    case Command::show:
+        return runShow(invocation.album, invocation.photo, invocation.width);
     }
     return ExitStatus::usageError;
 }

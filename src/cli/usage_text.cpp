@@ -10,6 +10,7 @@ constexpr std::string_view synopsis =
     "       kestrova-album salvage ALBUM [DIR]\n"
     "       kestrova-album cat ALBUM PHOTO\n"
     "       kestrova-album create ALBUM PHOTO...\n"
+    "       kestrova-album show ALBUM PHOTO [--width N]\n"
     "       kestrova-album --help\n"
     "       kestrova-album --version\n";
 
@@ -41,9 +42,14 @@ constexpr std::string_view details =
     "           built under a hidden name and replaces ALBUM only when it is\n"
     "           complete: a failed or interrupted create leaves an existing\n"
     "           ALBUM as it was.\n"
+    "  show     draw the stored PHOTO on standard output once its length and\n"
+    "           checksum are found sound: coloured block symbols (ASCII ones\n"
+    "           outside a UTF-8 locale) for the terminal that TERM names, as\n"
+    "           wide as that terminal or N columns (1 to 1000). Anywhere but on\n"
+    "           a terminal --width must be given.\n"
     "\n"
-    "Messages go to standard error; only list, cat, --help and --version write\n"
-    "to standard output.\n"
+    "Messages go to standard error; only list, cat, show, --help and --version\n"
+    "write to standard output.\n"
     "\n"
     "Exit status:\n"
     "  0  success (also for an album that holds no photos); for salvage, every\n"
@@ -52,8 +58,8 @@ constexpr std::string_view details =
     "     added (create then writes no album), or a chosen PHOTO is not in the\n"
     "     album, or the album's directory cannot be read (it is cut short or\n"
     "     counts more than 511 photos), or the listing or this help could not\n"
-    "     be written\n"
-    "  2  usage error\n"
+    "     be written, or the photo to show is not a GIF that can be drawn\n"
+    "  2  usage error (show with no --width anywhere but on a terminal too)\n"
     "  3  the album cannot be opened or created, or DIR is not a directory\n"
     "  4  the file is not an album (for salvage: nothing in it looks like one)\n";
 

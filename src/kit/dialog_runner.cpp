@@ -270,6 +270,14 @@ void redrawElement(FormElement* elements, int number)
         detail::drawElement(*run, number);
 }
 
+FocusedItem focusedItem(const FormElement* elements)
+{
+    const DialogRun* run = runningDialog(elements);
+    if (!run || run->focused < 0)
+        return {};
+    return {run->focused, run->listCursors[static_cast<std::size_t>(run->focused)]};
+}
+
 std::uint16_t changedFlag() { return detail::state().changed; }
 
 void setChangedFlag(std::uint16_t value) { detail::state().changed = value; }

@@ -18,6 +18,16 @@ int runDialog(int row, int column, FormElement* elements, int firstFocus, const 
 // element is not drawn. Nothing happens when elements is not running.
 void redrawElement(FormElement* elements, int number);
 
+// The focused element of the running dialog over these elements, and for a
+// mark list the item under its cursor; element -1 when that dialog is not
+// running or nothing has the focus.
+struct FocusedItem {
+    int element = -1;
+    int item = 0;
+    bool operator==(const FocusedItem&) const = default;
+};
+FocusedItem focusedItem(const FormElement* elements);
+
 // Count of the text-entry edits completed in the running dialog; set to 0
 // whenever a dialog starts.
 std::uint16_t changedFlag();

@@ -131,6 +131,13 @@ void writeCell(int row, int column, std::uint8_t character, std::uint8_t attribu
     putInside(detail::activeWindowRecord(), row, column, {character, attribute});
 }
 
+void writeCells(int row, int column, std::span<const platform::ScreenCell> cells)
+{
+    const Window& window = detail::activeWindowRecord();
+    for (const platform::ScreenCell& cell : cells)
+        putInside(window, row, column++, cell);
+}
+
 void writeText(int row, int column, std::string_view text, std::uint8_t attribute)
 {
     const Window& window = detail::activeWindowRecord();

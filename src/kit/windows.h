@@ -3,9 +3,11 @@
 // opened on top of it, each saving the cells under it until it is closed.
 // Window coordinates count from the window's top-left corner (its frame).
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "kit/colours.h"
+#include "platform/terminal.h"
 
 namespace kestrova::kit {
 
@@ -45,5 +47,7 @@ void placeCursor(int row, int column);
 // control character is drawn as its PC glyph, never acted on.
 void writeText(int row, int column, std::string_view text, std::uint8_t attribute);
 void writeCell(int row, int column, std::uint8_t character, std::uint8_t attribute);
+// Cells as they are (a picture's among them), from left to right.
+void writeCells(int row, int column, std::span<const platform::ScreenCell> cells);
 
 }  // namespace kestrova::kit

@@ -9,11 +9,28 @@
 namespace kestrova::platform {
 
 // One character of the PC character set (code page 437) and its text
-// attribute: bits 0-3 foreground, 4-6 background, 7 blink.
+// attribute: bits 0-3 foreground, 4-6 background, 7 blink. A picture cell (a
+// photo's preview) is drawn in two of the terminal's own colour numbers
+// instead of the attribute's, and with its Unicode symbol where the terminal
+// shows Unicode; its character is the PC glyph nearest that symbol. Eight
+// bytes with no padding, so rows of cells compare as bytes.
 struct ScreenCell {
     std::uint8_t character = ' ';
     std::uint8_t attribute = 0x07;
+    bool picture = false;
+    std::uint8_t foreground = 0;  // a picture cell's colour numbers, as CellCapabilities allows
+    std::uint8_t background = 0;
+    std::uint8_t reserved = 0;  // always 0
+    char16_t symbol = 0;        // a picture cell's symbol; 0: the character's glyph
     bool operator==(const ScreenCell&) const = default;
+};
+
+// What picture cells may use on a terminal: how many of its colour numbers
+// (8, 16 or 256) and whether Unicode symbols show.
+struct CellCapabilities {
+    int colours = 256;
+    bool unicode = true;
+    bool operator==(const CellCapabilities&) const = default;
 };
 
 struct CursorState {
@@ -61,6 +78,8 @@ public:
 
     // Whether clicks can arrive (a mouse is reported, VMOUSE is not "NO").
     virtual bool hasMouse() const = 0;
+    // Known once started.
+    virtual CellCapabilities cellCapabilities() const = 0;
 
     // Shows the frame; only cells that changed since the last one are sent.
     virtual void present(const ScreenFrame& frame) = 0;

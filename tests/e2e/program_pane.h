@@ -12,6 +12,7 @@
 namespace kestrova::testing {
 
 inline const std::string kestrovaProgram = KESTROVA_BINARY;
+inline const std::string albumProgram = KESTROVA_ALBUM_BINARY;
 inline const std::string samplePhotosProgram = KESTROVA_SAMPLE_PHOTOS_BINARY;
 
 inline const std::string colourTerminal = "TERM=xterm-256color";
@@ -45,6 +46,8 @@ public:
     void keys(const std::vector<std::string>& names) { session_.sendKeys(names); }
     // The screen's lines, as they stand now.
     std::vector<std::string> lines() const { return session_.lines(); }
+    // Its cells with their colours, as they stand now.
+    std::vector<PaneRow> cells() const { return session_.cells(); }
     // The left button pressed and released on the cell, in SGR (1006) form.
     void click(ScreenSpot spot);
 

@@ -301,6 +301,31 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 27, 25, 26}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What a key hook can ask of the dialog it runs in: the focused element, and
+// the item under a mark list's cursor.
+struct FocusRecorder {
+    int record(int)
+    {
+        seen.push_back(kit::focusedItem(elements));
+        return 1;
+    }
+    FormElement* elements = nullptr;
+    std::vector<kit::FocusedItem> seen;
+};
+
+TEST_F(SmallDialog, AHookSeesTheFocusedElementAndItsListCursor)
+{
+    FocusRecorder recorder{elements, {}};
+    EXPECT_EQ(kit::focusedItem(elements), (kit::FocusedItem{-1, 0})) << "not running";
+    const int f3 = keys::functionKey(3);
+    ASSERT_TRUE(kit::setKeyHook(f3, kit::KeyHook::calling<&FocusRecorder::record>(recorder)));
+    terminal.pressKeys({f3, keys::tab, f3, keys::down, f3, keys::tab, f3, keys::esc});
+    run();
+    kit::setKeyHook(f3, nullptr);
+    EXPECT_EQ(recorder.seen,
+              (std::vector<kit::FocusedItem>{{0, 0}, {2, 0}, {2, 1}, {3, 0}}));
+}
+
 // A key hook that changes the number on screen while the dialog runs.
 struct NumberRaiser {
     int raise(int)

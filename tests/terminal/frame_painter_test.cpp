@@ -60,9 +60,9 @@ protected:
     }
 
     // A painter on the fixture's 80x25 terminal, through ncurses' screen or on its own.
-    std::unique_ptr<FramePainter> painter(ColourDepth depth, bool curses = true)
+    std::unique_ptr<FramePainter> painter(ColourDepth depth, bool curses = true, bool unicode = true)
     {
-        auto made = std::make_unique<FramePainter>(depth, true, *pacer_, 25, 80);
+        auto made = std::make_unique<FramePainter>(depth, unicode, *pacer_, 25, 80);
         if (curses)
             made->adoptCurses();
         return made;
@@ -215,6 +215,7 @@ struct FrameChange {
     std::vector<PlacedCell> cells;
     CursorState cursor;
     const char* sent;
+    bool unicode = true;
 };
 
 class FrameChangeBytes : public FramePainterOutput, public ::testing::WithParamInterface<FrameChange> {};
@@ -222,7 +223,7 @@ class FrameChangeBytes : public FramePainterOutput, public ::testing::WithParamI
 TEST_P(FrameChangeBytes, SendOnlyWhatTheTerminalLacks)
 {
     const FrameChange& change = GetParam();
-    auto painter = this->painter(change.depth);
+    auto painter = this->painter(change.depth, true, change.unicode);
     painter->show(frame_);
     newlySent();
     for (const PlacedCell& placed : change.cells)
@@ -256,7 +257,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {10, 40, true}, "\033[11;41HX\b\033[?12l\033[?25h"},
         FrameChange{"TheCursorAloneMoves", ColourDepth::cube, {}, {9, 3, true}, "\033[10;4H\033[?12l\033[?25h"},
         FrameChange{"BrightInBoldOnEightColours", ColourDepth::eight, {{0, 0, {'B', 0x1F}}, {0, 5, {'n', 0x17}}},
-                    hidden, "\033[1;6Hn\033[1m\rB"}),
+                    hidden, "\033[1;6Hn\033[1m\rB"},
+        FrameChange{"APictureCellInItsOwnColoursAndSymbol", ColourDepth::cube,
+                    {{0, 0, {0xDC, 0x17, true, 208, 22, 0, u'\u2597'}}}, hidden,
+                    "\033[38;5;208;48;5;22m\033[1;1H\xE2\x96\x97"},
+        FrameChange{"APictureCellOnSixteenColours", ColourDepth::sixteen,
+                    {{0, 0, {0xDC, 0x17, true, 12, 9, 0, u'\u2597'}}}, hidden, "\033[94;101m\033[1;1H\xE2\x96\x97"},
+        FrameChange{"APictureCellWithoutUnicodeShowsItsCharacter", ColourDepth::cube,
+                    {{0, 0, {'#', 0x17, true, 208, 22, 0, 0}}}, hidden, "\033[38;5;208;48;5;22m\033[1;1H#", false}),
     [](const ::testing::TestParamInfo<FrameChange>& info) { return std::string(info.param.name); });
 
 // Before the ncurses screen opens the painter clears the screen itself, as

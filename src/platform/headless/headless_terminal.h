@@ -32,6 +32,9 @@ public:
     TerminalStart start() override;
     void stop() override;
     bool hasMouse() const override { return mouse_; }
+    // 256 colours and Unicode unless a test sets otherwise.
+    CellCapabilities cellCapabilities() const override { return capabilities_; }
+    void setCellCapabilities(CellCapabilities capabilities) { capabilities_ = capabilities; }
     void present(const ScreenFrame& frame) override;
     InputEvent readInput() override;
     void tone(int frequencyHz, int clockTicks) override;
@@ -49,6 +52,7 @@ public:
 private:
     TerminalStart startAnswer_;
     bool mouse_;
+    CellCapabilities capabilities_;
     bool running_ = false;
     int startCalls_ = 0;
     std::deque<InputEvent> script_;

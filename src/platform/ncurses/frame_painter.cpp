@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "platform/cp437.h"
 #include "platform/ncurses/cp437_glyphs.h"
@@ -46,11 +47,12 @@ std::string utf8(char32_t code)
 // Rewriting a cell or two between runs costs less than moving over them.
 constexpr int longestGapRewritten = 3;
 
-// A cell that shows nothing: a space (or a blank glyph) on black.
+// A cell that shows nothing: a space (or a blank glyph) on black. A
+// picture cell always shows something of its picture.
 bool looksBlank(ScreenCell cell)
 {
     const bool blankGlyph = cell.character == ' ' || cell.character == 0 || cell.character == 0xFF;
-    return blankGlyph && (cell.attribute & 0x70) == 0;
+    return !cell.picture && blankGlyph && (cell.attribute & 0x70) == 0;
 }
 
 // The words of text in lines of at most width characters; a word longer
@@ -280,15 +282,24 @@ void FramePainter::handOverToCurses()
     output_.flush();
 }
 
+CellCapabilities FramePainter::cellCapabilities() const
+{
+    const int colours = depth_ == ColourDepth::cube ? 256 : depth_ == ColourDepth::sixteen ? 16 : 8;
+    return {colours, unicode_};
+}
+
 Look FramePainter::lookOf(ScreenCell cell) const
 {
+    if (cell.picture)
+        return {cell.foreground, cell.background, false, false};
     const CursesColour colour = cursesColour(cell.attribute, depth_);
     return {colour.foreground, colour.background, colour.bold, !unicode_ && narrowGlyph(cell.character).inverse};
 }
 
 void FramePainter::drawChangedCells()
 {
-    static_assert(sizeof(ScreenCell) == 2, "cells compare as bytes");
+    static_assert(sizeof(ScreenCell) == 8 && std::has_unique_object_representations_v<ScreenCell>,
+                  "cells compare as bytes");
     std::vector<Run> runs;
     const int columns = shownColumns();
     for (int row = 0; row < shownRows(); ++row) {
@@ -358,6 +369,10 @@ void FramePainter::joinCloseRuns(std::vector<Run>& runs) const
 
 void FramePainter::drawCell(ScreenCell cell)
 {
+    if (unicode_ && cell.symbol != 0) {
+        writer_.text(utf8(cell.symbol), 1);
+        return;
+    }
     if (unicode_) {
         writer_.text(utf8(cp437ToUnicode(cell.character)), 1);
         return;

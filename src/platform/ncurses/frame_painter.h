@@ -45,6 +45,8 @@ public:
     void repaint();
 
     bool showsNotice() const { return noticeShown_; }
+    // The colours and symbols picture cells may use here.
+    CellCapabilities cellCapabilities() const;
     // The frame's cell at a terminal cell, or false when it lies off the frame.
     bool toFrame(int& row, int& column) const;
 

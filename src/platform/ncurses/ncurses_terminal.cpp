@@ -52,6 +52,10 @@ public:
     TerminalStart start() override;
     void stop() override;
     bool hasMouse() const override { return mouse_; }
+    CellCapabilities cellCapabilities() const override
+    {
+        return painter_ ? painter_->cellCapabilities() : CellCapabilities{8, false};
+    }
     void present(const ScreenFrame& frame) override;
     InputEvent readInput() override;
     void tone(int frequencyHz, int clockTicks) override;

@@ -1,0 +1,72 @@
+// show: one stored photo drawn on standard output, once its length and
+// checksum are found sound.
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "album/album_reader.h"
+#include "cli/album_session.h"
+#include "cli/commands.h"
+#include "cli/messages.h"
+#include "platform/picture/picture.h"
+#include "platform/standard_output.h"
+
+namespace kestrova::cli {
+namespace {
+
+const album::AlbumEntry* entryNamed(const std::vector<album::AlbumEntry>& entries, const std::string& name)
+{
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const album::AlbumEntry& entry) { return entry.name() == name; });
+    return found == entries.end() ? nullptr : &*found;
+}
+
+// The photo's bytes from the album, as a picture.
+std::optional<platform::Picture> decodedPhoto(platform::FileHandle album, const album::AlbumEntry& entry)
+{
+    const std::int64_t data = std::int64_t{entry.entryOffset} + album::recordSize;
+    if (platform::fileServices().seek(album, data, platform::SeekOrigin::start) != data)
+        return std::nullopt;
+    return platform::decodeGif(album, entry.dataSize);
+}
+
+}  // namespace
+
+ExitStatus runShow(const std::string& albumPath, const std::string& photoName, int width)
+{
+    // A picture's width cannot be guessed for a pipe or a file.
+    const int columns = width > 0 ? width : platform::standardOutputColumns().value_or(0);
+    if (columns <= 0) {
+        reportProblem("standard output is not a terminal: give the picture's width with --width N");
+        return ExitStatus::usageError;
+    }
+    AlbumSession session;
+    if (const ExitStatus opened = session.open(albumPath); opened != ExitStatus::success)
+        return opened;
+    const album::AlbumEntry* entry = entryNamed(session.entries(), photoName);
+    if (!entry) {
+        reportProblem("no photo " + quotedName(photoName) + " in " + quotedName(albumPath));
+        return ExitStatus::photoFailed;
+    }
+    if (album::verifyPhoto(session.album(), *entry) != album::StoreFault::none) {
+        reportProblem(quotedName(photoName) + " is damaged: its entry, length or checksum does not match");
+        return ExitStatus::photoFailed;
+    }
+    if (!platform::pictureLibrariesLoaded()) {
+        reportProblem("cannot draw photos: chafa (libchafa.so.0) or giflib (libgif.so.7) cannot be loaded");
+        return ExitStatus::photoFailed;
+    }
+    const std::optional<platform::Picture> picture = decodedPhoto(session.album(), *entry);
+    if (!picture) {
+        reportProblem(quotedName(photoName) + " is not a GIF picture that can be drawn");
+        return ExitStatus::photoFailed;
+    }
+    std::fputs(platform::pictureText(*picture, columns, platform::localeWritesUtf8()).c_str(), stdout);
+    if (!standardOutputReached()) {
+        reportProblem("cannot write the picture");
+        return ExitStatus::photoFailed;
+    }
+    return ExitStatus::success;
+}
+
+}  // namespace kestrova::cli

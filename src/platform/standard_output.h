@@ -1,0 +1,15 @@
+#pragma once
+// What standard output leads to, for a command that draws there.
+#include <optional>
+
+namespace kestrova::platform {
+
+// The width of the terminal standard output is; nullopt when it is not a
+// terminal (a pipe, a file) or the terminal does not tell.
+std::optional<int> standardOutputColumns();
+
+// Whether the user's locale (LC_ALL, LC_CTYPE, LANG) writes characters in
+// UTF-8; the program's own locale is left as it is.
+bool localeWritesUtf8();
+
+}  // namespace kestrova::platform
