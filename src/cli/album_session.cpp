@@ -1,5 +1,7 @@
 #include "cli/album_session.h"
 
+#include <algorithm>
+
 #include "album/album_reader.h"
 #include "cli/messages.h"
 #include "platform/ascii_text.h"
@@ -33,6 +35,13 @@ ExitStatus reportOpenFailure(const std::string& path, album::StoreFault why)
 bool isNamed(const album::AlbumEntry& entry, std::string_view name)
 {
     return platform::sameIgnoringAsciiCase(entry.name(), name);
+}
+
+const album::AlbumEntry* AlbumSession::photoNamed(std::string_view name) const
+{
+    const auto found = std::find_if(entries_.rbegin(), entries_.rend(),
+                                    [&](const album::AlbumEntry& entry) { return isNamed(entry, name); });
+    return found == entries_.rend() ? nullptr : &*found;
 }
 
 ExitStatus AlbumSession::open(const std::string& path)

@@ -32,6 +32,9 @@ public:
 
     platform::FileHandle album() const { return album_; }
     const std::vector<album::AlbumEntry>& entries() const { return entries_; }
+    // The last entry of that name (isNamed): the photo extract leaves under
+    // it. Null when the album has none.
+    const album::AlbumEntry* photoNamed(std::string_view name) const;
 
 private:
     platform::FileHandle album_ = -1;

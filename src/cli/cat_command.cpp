@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "album/album_reader.h"
 #include "cli/album_session.h"
 #include "cli/commands.h"
@@ -13,11 +11,8 @@ ExitStatus runCat(const std::string& albumPath, const std::string& photoName)
     AlbumSession session;
     if (const ExitStatus opened = session.open(albumPath); opened != ExitStatus::success)
         return opened;
-    // The last entry of the name: the photo that extract leaves under it.
-    const std::vector<album::AlbumEntry>& entries = session.entries();
-    const auto found = std::find_if(entries.rbegin(), entries.rend(),
-                                    [&](const album::AlbumEntry& entry) { return isNamed(entry, photoName); });
-    if (found == entries.rend()) {
+    const album::AlbumEntry* found = session.photoNamed(photoName);
+    if (!found) {
         reportProblem(quotedName(photoName) + " is not in " + quotedName(albumPath));
         return ExitStatus::photoFailed;
     }

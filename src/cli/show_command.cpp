@@ -7,19 +7,13 @@
 #include "album/album_reader.h"
 #include "cli/album_session.h"
 #include "cli/commands.h"
+#include "cli/fault_text.h"
 #include "cli/messages.h"
 #include "platform/picture/picture.h"
 #include "platform/standard_output.h"
 
 namespace kestrova::cli {
 namespace {
-
-const album::AlbumEntry* entryNamed(const std::vector<album::AlbumEntry>& entries, const std::string& name)
-{
-    const auto found = std::find_if(entries.begin(), entries.end(),
-                                    [&](const album::AlbumEntry& entry) { return entry.name() == name; });
-    return found == entries.end() ? nullptr : &*found;
-}
 
 // The photo's bytes from the album, as a picture.
 std::optional<platform::Picture> decodedPhoto(platform::FileHandle album, const album::AlbumEntry& entry)
@@ -43,13 +37,13 @@ ExitStatus runShow(const std::string& albumPath, const std::string& photoName, i
     AlbumSession session;
     if (const ExitStatus opened = session.open(albumPath); opened != ExitStatus::success)
         return opened;
-    const album::AlbumEntry* entry = entryNamed(session.entries(), photoName);
+    const album::AlbumEntry* entry = session.photoNamed(photoName);
     if (!entry) {
         reportProblem("no photo " + quotedName(photoName) + " in " + quotedName(albumPath));
         return ExitStatus::photoFailed;
     }
     if (album::verifyPhoto(session.album(), *entry) != album::StoreFault::none) {
-        reportProblem(quotedName(photoName) + " is damaged: its entry, length or checksum does not match");
+        reportProblem(quotedName(photoName) + " " + std::string(damagedPhoto));
         return ExitStatus::photoFailed;
     }
     if (!platform::pictureLibrariesLoaded()) {

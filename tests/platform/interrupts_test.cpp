@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -38,6 +39,32 @@ std::string drained(int pipeEnd)
     return text;
 }
 
+// What a child did, and what its restorers (and handlers) reported on the pipe.
+struct Reported {
+    ChildOutcome outcome;
+    std::string written;
+};
+
+int previousPipe = -1;
+
+// Runs body in a child whose restorers report on a pipe, with no core file.
+Reported runReporting(const std::function<int()>& body)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const ChildOutcome outcome = runInChild([&] {
+        ::close(pipeEnds[0]);
+        restorerPipe = previousPipe = pipeEnds[1];
+        noCoreFiles();
+        return body();
+    });
+    ::close(pipeEnds[1]);
+    return {outcome, drained(pipeEnds[0])};
+}
+
 class Interrupt : public ::testing::TestWithParam<int> {};
 
 // An interrupted program leaves no hidden temporary behind, keeps what has
@@ -46,12 +73,7 @@ TEST_P(Interrupt, RemovesTemporariesRunsRestorersAndEndsByTheSignal)
 {
     const int signal = GetParam();
     ScratchDir folder;
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    const ChildOutcome outcome = runInChild([&] {
-        ::close(pipeEnds[0]);
-        restorerPipe = pipeEnds[1];
-        noCoreFiles();
+    const Reported reported = runReporting([&] {
         std::signal(signal, SIG_DFL);  // as a program started in the foreground has it
         platform::installInterruptHandlers();
         platform::addInterruptRestorer(restorer);
@@ -72,10 +94,7 @@ TEST_P(Interrupt, RemovesTemporariesRunsRestorersAndEndsByTheSignal)
         ::raise(signal);
         return 1;  // not reached when the handler works
     });
-    ::close(pipeEnds[1]);
-    char seen[4] = {};
-    const ssize_t count = ::read(pipeEnds[0], seen, sizeof seen);
-    ::close(pipeEnds[0]);
+    const ChildOutcome& outcome = reported.outcome;
 
     EXPECT_FALSE(outcome.exited);
     EXPECT_EQ(outcome.signal, signal);
@@ -83,7 +102,7 @@ TEST_P(Interrupt, RemovesTemporariesRunsRestorersAndEndsByTheSignal)
     for (int i = 0; i < 10; ++i)
         kept.push_back("KEEP" + std::to_string(i) + ".ALB");
     EXPECT_EQ(folder.names(), kept);
-    EXPECT_EQ(std::string(seen, count > 0 ? static_cast<std::size_t>(count) : 0), "R");
+    EXPECT_EQ(reported.written, "R");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupt, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
@@ -197,12 +216,7 @@ class Crash : public ::testing::TestWithParam<CrashCase> {};
 TEST_P(Crash, RunsTheRestorersAndEndsByTheSignal)
 {
     ScratchDir folder;
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    const ChildOutcome outcome = runInChild([&] {
-        ::close(pipeEnds[0]);
-        restorerPipe = pipeEnds[1];
-        noCoreFiles();
+    const Reported reported = runReporting([&] {
         // The default action, also where a sanitizer put its handler.
         std::signal(GetParam().signal, SIG_DFL);
         platform::installInterruptHandlers();
@@ -213,11 +227,11 @@ TEST_P(Crash, RunsTheRestorersAndEndsByTheSignal)
         GetParam().crash();
         return 1;
     });
-    ::close(pipeEnds[1]);
+    const ChildOutcome& outcome = reported.outcome;
 
     EXPECT_FALSE(outcome.exited) << "exited with " << outcome.status;
     EXPECT_EQ(outcome.signal, GetParam().signal);
-    EXPECT_EQ(drained(pipeEnds[0]), "R");
+    EXPECT_EQ(reported.written, "R");
     EXPECT_EQ(folder.names(), std::vector<std::string>{});
 }
 
@@ -226,7 +240,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, Crash, ::testing::ValuesIn(crashCases),
 
 // What the previous handler saw: F for the fault itself (the kernel's, at
 // the address touched), S for a signal sent.
-int previousPipe = -1;
 void previousHandler(int, siginfo_t* info, void*)
 {
     const char* seen = info->si_code > 0 ? (info->si_addr == faultAt ? "F" : "?") : "S";
@@ -241,12 +254,7 @@ class CrashAfterAHandler : public ::testing::TestWithParam<CrashCase> {};
 // tell where it happened.
 TEST_P(CrashAfterAHandler, ReachesThatHandlerAfterTheRestorers)
 {
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    const ChildOutcome outcome = runInChild([&] {
-        ::close(pipeEnds[0]);
-        restorerPipe = previousPipe = pipeEnds[1];
-        noCoreFiles();
+    const Reported reported = runReporting([&] {
         struct sigaction previous {};
         previous.sa_sigaction = previousHandler;
         previous.sa_flags = SA_SIGINFO;
@@ -257,11 +265,11 @@ TEST_P(CrashAfterAHandler, ReachesThatHandlerAfterTheRestorers)
         GetParam().crash();
         return 1;
     });
-    ::close(pipeEnds[1]);
+    const ChildOutcome& outcome = reported.outcome;
 
     EXPECT_TRUE(outcome.exited) << "ended by signal " << outcome.signal;
     EXPECT_EQ(outcome.status, 42);
-    EXPECT_EQ(drained(pipeEnds[0]), GetParam().fault ? "RF" : "RS");
+    EXPECT_EQ(reported.written, GetParam().fault ? "RF" : "RS");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CrashAfterAHandler, ::testing::ValuesIn(crashCases),
@@ -271,12 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, CrashAfterAHandler, ::testing::ValuesIn(crashC
 // left ignored, as it was found, and does not give the terminal back.
 TEST(Crash, ASentSignalIgnoredAtStartStaysIgnoredButAFaultIsNot)
 {
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    const ChildOutcome outcome = runInChild([&] {
-        ::close(pipeEnds[0]);
-        restorerPipe = pipeEnds[1];
-        noCoreFiles();
+    const Reported reported = runReporting([&] {
         std::signal(SIGSEGV, SIG_IGN);
         platform::installInterruptHandlers();
         platform::addInterruptRestorer(restorer);
@@ -285,11 +288,11 @@ TEST(Crash, ASentSignalIgnoredAtStartStaysIgnoredButAFaultIsNot)
         writeToAProtectedPage();
         return 1;
     });
-    ::close(pipeEnds[1]);
+    const ChildOutcome& outcome = reported.outcome;
 
     EXPECT_FALSE(outcome.exited) << "exited with " << outcome.status;
     EXPECT_EQ(outcome.signal, SIGSEGV);
-    EXPECT_EQ(drained(pipeEnds[0]), "-R");
+    EXPECT_EQ(reported.written, "-R");
 }
 
 void crashingRestorer()
@@ -302,12 +305,7 @@ void crashingRestorer()
 // again for it.
 TEST(Crash, InARestorerEndsTheProcessWithoutRunningTheRestorersAgain)
 {
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    const ChildOutcome outcome = runInChild([&] {
-        ::close(pipeEnds[0]);
-        restorerPipe = pipeEnds[1];
-        noCoreFiles();
+    const Reported reported = runReporting([&] {
         std::signal(SIGTERM, SIG_DFL);
         std::signal(SIGSEGV, SIG_DFL);
         platform::installInterruptHandlers();
@@ -315,11 +313,11 @@ TEST(Crash, InARestorerEndsTheProcessWithoutRunningTheRestorersAgain)
         ::raise(SIGTERM);
         return 1;
     });
-    ::close(pipeEnds[1]);
+    const ChildOutcome& outcome = reported.outcome;
 
     EXPECT_FALSE(outcome.exited) << "exited with " << outcome.status;
     EXPECT_EQ(outcome.signal, SIGSEGV);
-    EXPECT_EQ(drained(pipeEnds[0]), "R");
+    EXPECT_EQ(reported.written, "R");
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -342,11 +340,7 @@ TEST(Crash, AddressSanitizerStillReportsAFault)
         GTEST_SKIP() << "not built with AddressSanitizer";
     ScratchDir logFolder;
     const std::string log = logFolder.file("stderr");
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    runInChild([&] {
-        ::close(pipeEnds[0]);
-        restorerPipe = pipeEnds[1];
+    const Reported reported = runReporting([&] {
         const int logFile = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (logFile < 0 || ::dup2(logFile, STDERR_FILENO) < 0)
             return childCannotRun;
@@ -355,9 +349,8 @@ TEST(Crash, AddressSanitizerStillReportsAFault)
         writeToAProtectedPage();
         return 1;
     });
-    ::close(pipeEnds[1]);
 
-    EXPECT_EQ(drained(pipeEnds[0]), "R");
+    EXPECT_EQ(reported.written, "R");
     const Bytes report = readFile(log);
     EXPECT_NE(std::string(report.begin(), report.end()).find("AddressSanitizer: SEGV"), std::string::npos)
         << std::string(report.begin(), report.end());
