@@ -27,7 +27,7 @@ const std::vector<CraftedPhoto>& samplePhotos()
 {
     // The middle one needs two chunks of the copy buffer.
     static const std::vector<CraftedPhoto> photos{{"ONE.GIF", randomBytes(700, 21), 0x5A2C, 0x6B52},
-                                                  {"TWO.GIF", randomBytes(20000, 22), 0x576E, 0xB1AA},
+                                                  {"TWO.GIF", randomBytes(300000, 22), 0x576E, 0xB1AA},
                                                   {"THREE.GIF", randomBytes(5, 23), 0x0021, 0x0000}};
     return photos;
 }
@@ -228,7 +228,8 @@ TEST_P(FaultSweep, CutEachCopyWithinTheSystemShort)
     for (const CraftedPhoto& photo : samplePhotos())
         photoBytes += static_cast<std::int64_t>(photo.data.size());
     for (const bool cutWrites : {true, false}) {
-        for (std::int64_t after = 0; after < photoBytes + 4 * 128; after += 997) {
+        // About two hundred points, none at a chunk's edge by design.
+        for (std::int64_t after = 0; after < photoBytes + 4 * 128; after += photoBytes / 200 + 7) {
             FaultyFileServices faults;
             if (cutWrites)
                 faults.shortWriteAfter(after);

@@ -88,7 +88,7 @@ TEST(PowerLoss, ReplacingAnAlbumLeavesTheOldOneOrTheNewOneWhole)
 {
     const std::vector<CraftedPhoto> oldPhotos{{"OLD.GIF", randomBytes(300, 31), 0x4A21, 0x5000}};
     // The first needs more than one chunk of the copy buffer.
-    const std::vector<CraftedPhoto> newPhotos{{"A.GIF", randomBytes(20000, 32), 0x576E, 0xB1AA},
+    const std::vector<CraftedPhoto> newPhotos{{"A.GIF", randomBytes(300000, 32), 0x576E, 0xB1AA},
                                               {"B.GIF", randomBytes(900, 33), 0x5A2C, 0x0421}};
     const Bytes oldAlbum = craftAlbum(oldPhotos);
 
