@@ -14,8 +14,9 @@ namespace kestrova::album {
 
 class PendingPhoto {
 public:
-    // Nothing is made until open(): a photo found damaged first leaves no trace.
-    explicit PendingPhoto(platform::FolderHandle folder);
+    // Nothing is made until open(): a photo found damaged first leaves no
+    // trace. With namelessOnly, open() makes a file with no name or nothing.
+    explicit PendingPhoto(platform::FolderHandle folder, bool namelessOnly = false);
     // Whatever was not published is closed and removed.
     ~PendingPhoto();
     PendingPhoto(const PendingPhoto&) = delete;
@@ -36,6 +37,7 @@ private:
     StoreFault replace(const std::string& name, const platform::FileStatus& replaced);
 
     platform::FolderHandle folder_;
+    bool namelessOnly_;
     std::string temporary_;  // the hidden name, once it has one
     platform::FileHolder output_;
 };

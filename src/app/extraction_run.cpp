@@ -1,5 +1,7 @@
 #include "app/extraction_run.h"
 
+#include <vector>
+
 #include "album/album_reader.h"
 #include "app/album_search.h"
 #include "kit/colours.h"
@@ -8,40 +10,67 @@
 
 namespace kestrova::app {
 
-ui::RunEnding runExtraction(const std::string& albumPath)
+namespace {
+
+// The album's entries, in their order; none when it has no readable directory.
+std::vector<album::AlbumEntry> entriesOf(platform::FileHandle album)
 {
-    const platform::FileHandle album = album::openAlbum(albumPath);
-    if (album < 0)
-        return {255, "Unable to open album file '" + plainName(albumPath) + "'!"};
-    extractAllPhotos(album);
-    album::closeAlbum(album);
-    return {255, "Thank you for supporting Brimwell Software, Inc."};
+    const album::DirectoryRead read = album::readAlbumDirectory(album);
+    std::vector<album::AlbumEntry> entries;
+    if (read.directory) {
+        entries.reserve(read.directory->count());
+        for (std::size_t i = 0; i < read.directory->count(); ++i)
+            entries.push_back(read.directory->entry(i));
+    }
+    return entries;
 }
 
-void extractAllPhotos(platform::FileHandle album)
+void extractAllPhotos(album::PhotoExtraction& photos)
 {
-    platform::FileServices& files = platform::fileServices();
-    // Opened once: every photo goes into this folder, whatever happens to its path meanwhile.
-    const std::optional<std::string> here = files.currentDirectory();
-    const platform::FileHolder target(here ? files.openFolder(*here) : -1);
-    const album::DirectoryRead read = album::readAlbumDirectory(album);
-    const std::optional<album::AlbumDirectory>& directory = read.directory;
-    if (!directory || directory->count() == 0 || !target.isOpen()) {
-        ui::showErrorBox("No photos to extract!");
-        return;
-    }
-    for (std::size_t i = 0; i < directory->count(); ++i) {
-        const album::AlbumEntry entry = directory->entry(i);
-        const std::string name = entry.name();
+    while (photos.next() < photos.count()) {
+        const std::string name = photos.entry(photos.next()).name();
         const kit::WindowHandle progress =
             kit::openMessageWindow(-1, -1, kit::messageWindowColours().text, "Extracting photo '%s'...", name.c_str());
-        const album::StoreFault fault = album::extractPhoto(album, entry, target.get());
+        const album::StoreFault fault = photos.extractNext();
         kit::closeMessageWindow(progress);
         if (fault != album::StoreFault::none) {
             ui::showErrorBox("Unable to extract photo '%s'! Aborting.", name.c_str());
             return;
         }
     }
+}
+
+}  // namespace
+
+PreparedExtraction::PreparedExtraction() : albumPath_(findAlbum())
+{
+    if (!albumPath_)
+        return;
+    album_ = platform::FileHolder(album::openAlbum(*albumPath_));
+    if (!album_.isOpen())
+        return;
+    platform::FileServices& files = platform::fileServices();
+    // Opened once: every photo goes into this folder, whatever happens to its path meanwhile.
+    const std::optional<std::string> here = files.currentDirectory();
+    target_ = platform::FileHolder(here ? files.openFolder(*here) : -1);
+    std::vector<album::AlbumEntry> entries = entriesOf(album_.get());
+    if (!entries.empty() && target_.isOpen())
+        photos_.emplace(album_.get(), std::move(entries), target_.get(), album::AfterFault::stop);
+}
+
+ui::RunEnding runExtraction(PreparedExtraction& prepared)
+{
+    if (!prepared.albumPath_)
+        return {255, "No photo album file found!"};
+    if (!prepared.album_.isOpen())
+        return {255, "Unable to open album file '" + plainName(*prepared.albumPath_) + "'!"};
+    if (prepared.photos_)
+        extractAllPhotos(*prepared.photos_);
+    else
+        ui::showErrorBox("No photos to extract!");
+    prepared.photos_.reset();
+    prepared.album_.reset();
+    return {255, "Thank you for supporting Brimwell Software, Inc."};
 }
 
 }  // namespace kestrova::app

@@ -1,17 +1,36 @@
 #pragma once
+#include <optional>
 #include <string>
 
+#include "album/photo_extraction.h"
 #include "platform/file_services.h"
 #include "ui/run_ending.h"
 
 namespace kestrova::app {
 
-// Opens the album at albumPath and extracts every photo into the current
-// directory, one progress window at a time, stopping at the first failure
-// with the error box. Ends with the thanks, or at once with the album's name
-// when it cannot be opened.
-ui::RunEnding runExtraction(const std::string& albumPath);
+// An extraction made ready while the screen is being set up: the first
+// album of the current folder found, opened and read, and its first photos
+// written ahead of their turns. Nothing is shown and no photo is named
+// until the run; destroyed unrun, it leaves nothing behind.
+class PreparedExtraction {
+public:
+    PreparedExtraction();
+    PreparedExtraction(const PreparedExtraction&) = delete;
+    PreparedExtraction& operator=(const PreparedExtraction&) = delete;
 
-void extractAllPhotos(platform::FileHandle album);
+private:
+    friend ui::RunEnding runExtraction(PreparedExtraction& prepared);
+
+    std::optional<std::string> albumPath_;  // none: no album found
+    platform::FileHolder album_;            // not open: it could not be opened
+    platform::FileHolder target_;           // the current folder, opened once
+    std::optional<album::PhotoExtraction> photos_;  // none: no photos to extract
+};
+
+// Extracts every photo of the prepared album into the current folder, one
+// progress window at a time, stopping at the first failure with the error
+// box. Ends with the thanks, or at once when there is no album or it cannot
+// be opened.
+ui::RunEnding runExtraction(PreparedExtraction& prepared);
 
 }  // namespace kestrova::app

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "app/album_search.h"
 #include "app/exit_path.h"
 #include "app/extraction_run.h"
 #include "app/start_up.h"
@@ -15,16 +14,19 @@ namespace kestrova::app {
 namespace {
 
 // Start-up, then the mode the first argument chooses, run to its ending.
+// An extraction is made ready first: its first photos are written (with no
+// names yet) while the screen is set up.
 ui::RunEnding runChosenMode(int argc, char** argv)
 {
+    if (argc > 1 && isBuildArgument(argv[1])) {
+        if (std::optional<ui::RunEnding> refused = startUp())
+            return *refused;
+        return builder::runBuilder();
+    }
+    PreparedExtraction extraction;
     if (std::optional<ui::RunEnding> refused = startUp())
         return *refused;
-    if (argc > 1 && isBuildArgument(argv[1]))
-        return builder::runBuilder();
-    const std::optional<std::string> albumPath = findAlbum();
-    if (!albumPath)
-        return {255, "No photo album file found!"};
-    return runExtraction(*albumPath);
+    return runExtraction(extraction);
 }
 
 }  // namespace

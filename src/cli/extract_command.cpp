@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <iterator>
 
 #include "album/album_reader.h"
+#include "album/photo_extraction.h"
 #include "cli/album_session.h"
 #include "cli/commands.h"
 #include "cli/fault_text.h"
@@ -46,10 +48,13 @@ ExitStatus runExtract(const std::string& albumPath, const std::string& targetDir
 
     ExitStatus result = everyChosenPhotoIsThere(session, albumPath, chosenPhotos) ? ExitStatus::success
                                                                                    : ExitStatus::photoFailed;
-    for (const album::AlbumEntry& entry : session.entries()) {
-        if (!isChosen(entry, chosenPhotos))
-            continue;
-        const album::StoreFault fault = album::extractPhoto(session.album(), entry, target.get());
+    std::vector<album::AlbumEntry> chosen;
+    std::ranges::copy_if(session.entries(), std::back_inserter(chosen),
+                         [&](const album::AlbumEntry& entry) { return isChosen(entry, chosenPhotos); });
+    album::PhotoExtraction extraction(session.album(), std::move(chosen), target.get(), album::AfterFault::goOn);
+    while (extraction.next() < extraction.count()) {
+        const album::AlbumEntry& entry = extraction.entry(extraction.next());
+        const album::StoreFault fault = extraction.extractNext();
         if (fault == album::StoreFault::none)
             continue;
         reportProblem(quotedName(entry.name()) + " not extracted: " + extractionFailure(fault, targetDirectory));

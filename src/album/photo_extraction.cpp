@@ -1,0 +1,181 @@
+#include "album/photo_extraction.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "album/pending_photo.h"
+#include "album/photo_copy.h"
+#include "album/photo_preparation.h"
+#include "platform/helper_threads.h"
+
+namespace kestrova::album {
+
+namespace {
+
+// Naming the photos, one at a time in their order, is what takes the time
+// with more helpers than this.
+constexpr unsigned mostHelpers = 3;
+
+unsigned helpersWanted(std::size_t photos)
+{
+    if (photos < 2 || !platform::fileServices().servesThreads() || !platform::heap().servesThreads())
+        return 0;
+    const unsigned processors = platform::usableProcessors();
+    if (processors < 2)
+        return 0;
+    return static_cast<unsigned>(std::min<std::size_t>({processors, mostHelpers, photos - 1}));
+}
+
+}  // namespace
+
+struct PhotoExtraction::Slot {
+    // open: no thread has it; taken: being written ahead; written: ready to
+    // be named, or with the fault that keeps it from a name; leftToTurn: for
+    // the caller to do at its turn; settled: named, or its fault final.
+    enum class State { open, taken, written, leftToTurn, settled };
+    State state = State::open;
+    StoreFault fault = StoreFault::none;
+    std::optional<PendingPhoto> photo;
+};
+
+PhotoExtraction::PhotoExtraction(platform::FileHandle album, std::vector<AlbumEntry> entries,
+                                 platform::FolderHandle folder, AfterFault afterFault)
+    : album_(album), entries_(std::move(entries)), folder_(folder), afterFault_(afterFault)
+{
+    const unsigned wanted = helpersWanted(entries_.size());
+    std::size_t largest = 0;
+    for (const AlbumEntry& entry : entries_)
+        largest = std::max(largest, oneReadBuffer(entry));
+    if (wanted > 0 && largest > 0) {
+        // A photo written ahead holds an open file and no memory: several
+        // for each helper keep them busy while the caller is not asking yet.
+        window_ = 8 * std::size_t{wanted} + 1;
+        for (unsigned i = 0; i <= wanted; ++i)
+            buffers_.push_back(acquireCopyBuffer(static_cast<std::int64_t>(largest)));
+    }
+    slots_.reset(new Slot[window_]);
+    for (unsigned i = 1; i < buffers_.size(); ++i) {
+        std::thread helper = platform::startHelperThread([this, i] { help(buffers_[i]); });
+        if (!helper.joinable())
+            break;
+        helpers_.push_back(std::move(helper));
+    }
+}
+
+PhotoExtraction::~PhotoExtraction()
+{
+    {
+        const std::lock_guard guard(lock_);
+        stopped_ = true;
+    }
+    workAhead_.notify_all();
+    for (std::thread& helper : helpers_)
+        helper.join();
+    // The slots' pending photos go with them: closed, and never named.
+}
+
+PhotoExtraction::Slot& PhotoExtraction::slotOf(std::size_t index) { return slots_[index % window_]; }
+
+bool PhotoExtraction::mayClaim() const
+{
+    return !stopped_ && claimed_ < entries_.size() && claimed_ < turn_ + window_;
+}
+
+void PhotoExtraction::help(const platform::HeapBlock& buffer)
+{
+    Guard guard(lock_);
+    for (;;) {
+        workAhead_.wait(guard, [this] { return stopped_ || mayClaim(); });
+        if (stopped_)
+            return;
+        writeAhead(guard, buffer);
+    }
+}
+
+// Takes the next photo no thread has taken and writes it, the lock let go
+// meanwhile; then names what is ready.
+void PhotoExtraction::writeAhead(Guard& guard, const platform::HeapBlock& buffer)
+{
+    const std::size_t index = claimed_++;
+    Slot& slot = slotOf(index);
+    slot.state = Slot::State::taken;
+    guard.unlock();
+    const AlbumEntry& entry = entries_[index];
+    slot.photo.emplace(folder_, true);
+    const std::optional<StoreFault> fault =
+        preparePhoto(album_, entry, entry.name(), *slot.photo, PreparedWhen::ahead, &buffer);
+    if (!fault)
+        slot.photo.reset();
+    guard.lock();
+    slot.state = fault ? Slot::State::written : Slot::State::leftToTurn;
+    slot.fault = fault.value_or(StoreFault::none);
+    nameWritten(guard);
+}
+
+// Names the written photos that come next in order, one thread at a time;
+// a photo left to its turn, or one still being written, stops it there.
+void PhotoExtraction::nameWritten(Guard& guard)
+{
+    if (naming_ || !namesGiven_)
+        return;
+    naming_ = true;
+    while (!stopped_ && named_ < claimed_ && slotOf(named_).state == Slot::State::written) {
+        Slot& slot = slotOf(named_);
+        const AlbumEntry& entry = entries_[named_];
+        guard.unlock();
+        if (slot.fault == StoreFault::none)
+            slot.fault = slot.photo->publish(album_, entry.name());
+        slot.photo.reset();
+        guard.lock();
+        slot.state = Slot::State::settled;
+        if (slot.fault != StoreFault::none && afterFault_ == AfterFault::stop)
+            stopped_ = true;
+        ++named_;
+        settled_.notify_one();
+    }
+    naming_ = false;
+}
+
+StoreFault PhotoExtraction::extractNext()
+{
+    const std::size_t index = turn_;
+    Slot& slot = slotOf(index);
+    const AlbumEntry& entry = entries_[index];
+    Guard guard(lock_);
+    namesGiven_ = true;
+    if (index == claimed_) {
+        // No helper has come to it: its own turn does it.
+        claimed_ = index + 1;
+        slot.state = Slot::State::leftToTurn;
+    }
+    while (slot.state != Slot::State::settled) {
+        if (slot.state == Slot::State::leftToTurn) {
+            // Every photo before it is settled: the album's position is this thread's alone.
+            guard.unlock();
+            slot.photo.emplace(folder_);
+            slot.fault = *preparePhoto(album_, entry, entry.name(), *slot.photo, PreparedWhen::atItsTurn);
+            guard.lock();
+            slot.state = Slot::State::written;
+            nameWritten(guard);
+        } else if (slot.state == Slot::State::written && !naming_) {
+            nameWritten(guard);
+        } else if (mayClaim()) {
+            // Rather than wait for a helper, write one of the next photos:
+            // a thread woken costs more than a photo.
+            writeAhead(guard, buffers_.front());
+        } else {
+            settled_.wait(guard);
+        }
+    }
+    const StoreFault fault = slot.fault;
+    slot.state = Slot::State::open;  // its photo is closed already
+    slot.fault = StoreFault::none;
+    // A fault that stops the run leaves no next turn.
+    const bool stops = fault != StoreFault::none && afterFault_ == AfterFault::stop;
+    turn_ = stops ? entries_.size() : index + 1;
+    guard.unlock();
+    workAhead_.notify_one();  // the slot is free for a photo further on
+    return fault;
+}
+
+}  // namespace kestrova::album

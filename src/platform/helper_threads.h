@@ -1,0 +1,18 @@
+#pragma once
+// Threads that do work beside the main one. A helper never takes the
+// process's interrupts, the terminal's signals or the timer's: those stay
+// with the main thread, whose handlers were written for it. A crash in a
+// helper still goes to the crash handlers.
+#include <functional>
+#include <thread>
+
+namespace kestrova::platform {
+
+// A running helper, or one that is not joinable when the system would not
+// start another thread (the work is then the caller's to do).
+std::thread startHelperThread(std::function<void()> work);
+
+// The processors this process may run on (taskset and cgroups narrow it): 1 at least.
+unsigned usableProcessors();
+
+}  // namespace kestrova::platform

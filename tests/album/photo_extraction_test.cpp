@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "album/album_reader.h"
+#include "album/photo_extraction.h"
+#include "album_expectations.h"
+#include "platform/helper_threads.h"
+#include "support/album_bytes.h"
+#include "support/forwarding_file_services.h"
+#include "support/open_descriptors.h"
+#include "support/scratch_dir.h"
+
+namespace kestrova::testing {
+namespace {
+
+using namespace kestrova::album;
+
+// Enough small photos that the helpers write several ahead of each turn,
+// one too large for a single read in the middle (its turn copies it), an
+// empty one, and stamps that differ photo by photo.
+std::vector<CraftedPhoto> manyPhotos()
+{
+    std::vector<CraftedPhoto> photos;
+    for (int i = 0; i < 40; ++i) {
+        const std::size_t size = i == 17 ? 300000 : i == 23 ? 0 : 1000 + 977 * static_cast<std::size_t>(i);
+        photos.push_back({"P" + std::to_string(i) + ".GIF", randomBytes(size, 100 + static_cast<std::uint32_t>(i)),
+                          static_cast<std::uint16_t>(0x5A21 + i % 28), static_cast<std::uint16_t>(0x6B40 + i % 30)});
+    }
+    return photos;
+}
+
+std::vector<std::string> namesOf(const std::vector<CraftedPhoto>& photos)
+{
+    std::vector<std::string> names;
+    for (const CraftedPhoto& photo : photos)
+        names.push_back(photo.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Notes every thread that calls it; it says it serves threads or not as told.
+class ThreadNotingFileServices final : public ForwardingFileServices {
+public:
+    explicit ThreadNotingFileServices(bool servesThreads) : servesThreads_(servesThreads) {}
+    bool servesThreads() const override { return servesThreads_; }
+    std::set<std::thread::id> callers() const
+    {
+        const std::lock_guard guard(lock_);
+        return callers_;
+    }
+
+protected:
+    bool admit() override
+    {
+        const std::lock_guard guard(lock_);
+        callers_.insert(std::this_thread::get_id());
+        return true;
+    }
+
+private:
+    const bool servesThreads_;
+    mutable std::mutex lock_;
+    std::set<std::thread::id> callers_;
+};
+
+// An album in a scratch folder, extracted into its out/ folder.
+class PhotoExtractionRun : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directory(target); }
+
+    struct Outcome {
+        std::vector<StoreFault> faults;  // one a turn taken
+    };
+
+    Outcome extract(const Bytes& albumBytes, AfterFault afterFault)
+    {
+        writeFile(albumPath, albumBytes);
+        Outcome outcome;
+        const int album = openAlbum(albumPath);
+        EXPECT_GE(album, 0);
+        const DirectoryRead read = readAlbumDirectory(album);
+        EXPECT_TRUE(read.directory);
+        std::vector<AlbumEntry> entries;
+        for (std::size_t i = 0; i < read.directory->count(); ++i)
+            entries.push_back(read.directory->entry(i));
+        {
+            const platform::FileHolder folder(platform::fileServices().openFolder(target));
+            PhotoExtraction extraction(album, std::move(entries), folder.get(), afterFault);
+            while (extraction.next() < extraction.count())
+                outcome.faults.push_back(extraction.extractNext());
+        }
+        EXPECT_EQ(closeAlbum(album), 0);
+        return outcome;
+    }
+
+    void expectExtracted(const CraftedPhoto& photo)
+    {
+        const std::string path = target + "/" + photo.name;
+        ASSERT_TRUE(fileExists(path)) << photo.name;
+        EXPECT_EQ(readFile(path), photo.data) << photo.name;
+        const platform::DosStamp stamp = platform::stampFromTime(modificationTime(path));
+        EXPECT_EQ(stamp, (platform::DosStamp{photo.date, photo.time})) << photo.name;
+    }
+
+    ScratchDir folder;
+    const std::string albumPath = folder.file("R.ALB");
+    const std::string target = folder.file("out");
+};
+
+TEST_F(PhotoExtractionRun, EveryPhotoComesOutWholeAndStampedWithNothingElseLeft)
+{
+    // The run is only worth its name where helpers can start.
+    if (platform::usableProcessors() < 2)
+        GTEST_SKIP() << "one processor: photos are written one at a time";
+    const std::vector<CraftedPhoto> photos = manyPhotos();
+    const long descriptors = openDescriptorCount();
+    ThreadNotingFileServices noting(true);
+    Outcome outcome;
+    {
+        const platform::ScopedFileServices scoped(noting);
+        outcome = extract(craftAlbum(photos), AfterFault::stop);
+    }
+    EXPECT_EQ(outcome.faults, std::vector<StoreFault>(photos.size(), StoreFault::none));
+    for (const CraftedPhoto& photo : photos)
+        expectExtracted(photo);
+    EXPECT_EQ(namesIn(target), namesOf(photos));
+    EXPECT_EQ(openDescriptorCount(), descriptors);
+    EXPECT_GT(noting.callers().size(), 1u) << "no helper wrote a photo";
+}
+
+// A damaged photo well inside the album: what came before it is named, it
+// and what comes after are not (stop), or only it is missing (go on); a
+// file that held a later photo's name is the user's still, and nothing
+// written ahead is left anywhere.
+TEST_F(PhotoExtractionRun, AFaultStopsTheNamesThereOrSkipsOnlyThatPhoto)
+{
+    const std::vector<CraftedPhoto> photos = manyPhotos();
+    constexpr std::size_t damaged = 9;
+    Bytes album = craftAlbum(photos);
+    album[entryOffsetOf(album, damaged) + 128 + 5] ^= 0x40;
+
+    for (const AfterFault afterFault : {AfterFault::stop, AfterFault::goOn}) {
+        std::filesystem::remove_all(target);
+        std::filesystem::create_directory(target);
+        const Bytes users = textBytes("the user's own");
+        writeFile(target + "/" + photos[damaged + 3].name, users);
+
+        const Outcome outcome = extract(album, afterFault);
+        std::vector<StoreFault> expected(afterFault == AfterFault::stop ? damaged + 1 : photos.size(),
+                                         StoreFault::none);
+        expected[damaged] = StoreFault::checksumMismatch;
+        EXPECT_EQ(outcome.faults, expected);
+
+        std::vector<CraftedPhoto> named;
+        for (std::size_t i = 0; i < photos.size(); ++i) {
+            if (i == damaged || (afterFault == AfterFault::stop && i > damaged))
+                continue;
+            expectExtracted(photos[i]);
+            named.push_back(photos[i]);
+        }
+        if (afterFault == AfterFault::stop) {
+            EXPECT_EQ(readFile(target + "/" + photos[damaged + 3].name), users);
+            named.push_back(photos[damaged + 3]);
+        }
+        EXPECT_EQ(namesIn(target), namesOf(named));
+    }
+}
+
+// Names are given in the album's order: of two photos with one name, the
+// later one stays, as when they came out one at a time. The earlier is the
+// large one, copied at its turn, the later a small one that helpers write
+// long before that turn comes.
+TEST_F(PhotoExtractionRun, OfTwoPhotosWithOneNameTheLaterStays)
+{
+    std::vector<CraftedPhoto> photos = manyPhotos();
+    photos[20].name = photos[17].name;
+    const Outcome outcome = extract(craftAlbum(photos), AfterFault::stop);
+    EXPECT_EQ(outcome.faults, std::vector<StoreFault>(photos.size(), StoreFault::none));
+    expectExtracted(photos[20]);
+}
+
+// Such a layer is called from the caller's thread alone, photo by photo,
+// with the same outcome.
+TEST_F(PhotoExtractionRun, ALayerThatCannotServeThreadsIsCalledFromOneThread)
+{
+    ThreadNotingFileServices noting(false);
+    const std::vector<CraftedPhoto> photos = manyPhotos();
+    Outcome outcome;
+    {
+        const platform::ScopedFileServices scoped(noting);
+        outcome = extract(craftAlbum(photos), AfterFault::stop);
+    }
+    EXPECT_EQ(outcome.faults, std::vector<StoreFault>(photos.size(), StoreFault::none));
+    for (const CraftedPhoto& photo : photos)
+        expectExtracted(photo);
+    EXPECT_EQ(noting.callers(), std::set<std::thread::id>{std::this_thread::get_id()});
+}
+
+}  // namespace
+}  // namespace kestrova::testing
