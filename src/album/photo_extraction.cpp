@@ -18,7 +18,7 @@ constexpr unsigned mostHelpers = 3;
 
 unsigned helpersWanted(std::size_t photos)
 {
-    if (photos < 2 || !platform::fileServices().servesThreads() || !platform::heap().servesThreads())
+    if (photos < 2 || !platform::servicesServeThreads())
         return 0;
     const unsigned processors = platform::usableProcessors();
     if (processors < 2)
@@ -40,21 +40,25 @@ struct PhotoExtraction::Slot {
 
 PhotoExtraction::PhotoExtraction(platform::FileHandle album, std::vector<AlbumEntry> entries,
                                  platform::FolderHandle folder, AfterFault afterFault)
-    : album_(album), entries_(std::move(entries)), folder_(folder), afterFault_(afterFault)
+    : album_(album),
+      entries_(std::move(entries)),
+      folder_(folder),
+      afterFault_(afterFault),
+      slots_(new Slot[entries_.size()])
 {
     const unsigned wanted = helpersWanted(entries_.size());
     std::size_t largest = 0;
     for (const AlbumEntry& entry : entries_)
         largest = std::max(largest, oneReadBuffer(entry));
-    if (wanted > 0 && largest > 0) {
-        // A photo written ahead holds an open file and no memory: several
-        // for each helper keep them busy while the caller is not asking yet.
-        window_ = 8 * std::size_t{wanted} + 1;
-        for (unsigned i = 0; i <= wanted; ++i)
-            buffers_.push_back(acquireCopyBuffer(static_cast<std::int64_t>(largest)));
-    }
-    slots_.reset(new Slot[window_]);
-    for (unsigned i = 1; i < buffers_.size(); ++i) {
+    if (wanted == 0 || largest == 0)
+        return;
+    for (unsigned i = 0; i <= wanted; ++i)
+        buffers_.push_back(acquireCopyBuffer(static_cast<std::int64_t>(largest)));
+    // A photo written ahead holds an open file and no memory: several for
+    // each helper keep them busy while the caller is not asking yet.
+    window_ = 8 * std::size_t{wanted} + 1;
+    wakeRoom_ = std::size_t{wanted} + 1;
+    for (unsigned i = 1; i <= wanted; ++i) {
         std::thread helper = platform::startHelperThread([this, i] { help(buffers_[i]); });
         if (!helper.joinable())
             break;
@@ -74,11 +78,9 @@ PhotoExtraction::~PhotoExtraction()
     // The slots' pending photos go with them: closed, and never named.
 }
 
-PhotoExtraction::Slot& PhotoExtraction::slotOf(std::size_t index) { return slots_[index % window_]; }
-
 bool PhotoExtraction::mayClaim() const
 {
-    return !stopped_ && claimed_ < entries_.size() && claimed_ < turn_ + window_;
+    return !stopped_ && claimed_ < entries_.size() && claimed_ < named_ + window_;
 }
 
 void PhotoExtraction::help(const platform::HeapBlock& buffer)
@@ -97,7 +99,7 @@ void PhotoExtraction::help(const platform::HeapBlock& buffer)
 void PhotoExtraction::writeAhead(Guard& guard, const platform::HeapBlock& buffer)
 {
     const std::size_t index = claimed_++;
-    Slot& slot = slotOf(index);
+    Slot& slot = slots_[index];
     slot.state = Slot::State::taken;
     guard.unlock();
     const AlbumEntry& entry = entries_[index];
@@ -119,8 +121,8 @@ void PhotoExtraction::nameWritten(Guard& guard)
     if (naming_ || !namesGiven_)
         return;
     naming_ = true;
-    while (!stopped_ && named_ < claimed_ && slotOf(named_).state == Slot::State::written) {
-        Slot& slot = slotOf(named_);
+    while (!stopped_ && named_ < claimed_ && slots_[named_].state == Slot::State::written) {
+        Slot& slot = slots_[named_];
         const AlbumEntry& entry = entries_[named_];
         guard.unlock();
         if (slot.fault == StoreFault::none)
@@ -130,8 +132,13 @@ void PhotoExtraction::nameWritten(Guard& guard)
         slot.state = Slot::State::settled;
         if (slot.fault != StoreFault::none && afterFault_ == AfterFault::stop)
             stopped_ = true;
+        if (named_ == turn_)
+            settled_.notify_one();
         ++named_;
-        settled_.notify_one();
+        // Helpers that found no room sleep until there is room for a few:
+        // one wake-up for several photos.
+        if (named_ + window_ - claimed_ == wakeRoom_)
+            workAhead_.notify_all();
     }
     naming_ = false;
 }
@@ -139,7 +146,7 @@ void PhotoExtraction::nameWritten(Guard& guard)
 StoreFault PhotoExtraction::extractNext()
 {
     const std::size_t index = turn_;
-    Slot& slot = slotOf(index);
+    Slot& slot = slots_[index];
     const AlbumEntry& entry = entries_[index];
     Guard guard(lock_);
     namesGiven_ = true;
@@ -167,15 +174,10 @@ StoreFault PhotoExtraction::extractNext()
             settled_.wait(guard);
         }
     }
-    const StoreFault fault = slot.fault;
-    slot.state = Slot::State::open;  // its photo is closed already
-    slot.fault = StoreFault::none;
     // A fault that stops the run leaves no next turn.
-    const bool stops = fault != StoreFault::none && afterFault_ == AfterFault::stop;
+    const bool stops = slot.fault != StoreFault::none && afterFault_ == AfterFault::stop;
     turn_ = stops ? entries_.size() : index + 1;
-    guard.unlock();
-    workAhead_.notify_one();  // the slot is free for a photo further on
-    return fault;
+    return slot.fault;
 }
 
 }  // namespace kestrova::album

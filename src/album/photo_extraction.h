@@ -54,7 +54,6 @@ private:
     using Guard = std::unique_lock<std::mutex>;
 
     void help(const platform::HeapBlock& buffer);
-    Slot& slotOf(std::size_t index);
     bool mayClaim() const;
     void writeAhead(Guard& guard, const platform::HeapBlock& buffer);
     void nameWritten(Guard& guard);
@@ -63,10 +62,9 @@ private:
     std::vector<AlbumEntry> entries_;
     platform::FolderHandle folder_;
     AfterFault afterFault_;
-    // Photos from the one whose turn it is that may be taken, and the slots
-    // they are in, one a photo, in turn (index % window_).
-    std::size_t window_ = 1;
-    std::unique_ptr<Slot[]> slots_;
+    std::unique_ptr<Slot[]> slots_;  // one a photo
+    std::size_t window_ = 1;         // photos past the last one named that may be taken
+    std::size_t wakeRoom_ = 1;       // the room ahead that wakes the helpers
     // One a thread, taken before any helper starts: the caller's (the
     // first) for the photos it writes ahead, then one for each helper.
     std::vector<platform::HeapBlock> buffers_;
@@ -75,7 +73,7 @@ private:
     std::mutex lock_;
     std::condition_variable workAhead_;  // helpers wait here: for room ahead, or the end
     std::condition_variable settled_;    // the caller waits here: for its photo
-    std::size_t turn_ = 0;               // written by the caller alone
+    std::size_t turn_ = 0;               // changed by the caller alone
     std::size_t claimed_ = 0;            // the first photo no thread has taken yet
     std::size_t named_ = 0;              // the first photo not settled yet
     bool namesGiven_ = false;            // from the first turn on

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/file_services.h"
+#include "platform/heap.h"
 
 namespace kestrova::platform {
 
@@ -41,5 +42,7 @@ unsigned usableProcessors()
     const int count = CPU_COUNT(&allowed);
     return count > 0 ? static_cast<unsigned>(count) : 1;
 }
+
+bool servicesServeThreads() { return fileServices().servesThreads() && heap().servesThreads(); }
 
 }  // namespace kestrova::platform

@@ -15,4 +15,8 @@ std::thread startHelperThread(std::function<void()> work);
 // The processors this process may run on (taskset and cgroups narrow it): 1 at least.
 unsigned usableProcessors();
 
+// Whether the file services and the heap in use may both be called from
+// several threads at once (not so with the layers tests put in place).
+bool servicesServeThreads();
+
 }  // namespace kestrova::platform
