@@ -58,6 +58,7 @@ PhotoExtraction::PhotoExtraction(platform::FileHandle album, std::vector<AlbumEn
     // each helper keep them busy while the caller is not asking yet.
     window_ = 8 * std::size_t{wanted} + 1;
     wakeRoom_ = std::size_t{wanted} + 1;
+    helpers_.reserve(wanted);
     for (unsigned i = 1; i <= wanted; ++i) {
         std::thread helper = platform::startHelperThread([this, i] { help(buffers_[i]); });
         if (!helper.joinable())
@@ -166,7 +167,7 @@ StoreFault PhotoExtraction::extractNext()
             nameWritten(guard);
         } else if (slot.state == Slot::State::written && !naming_) {
             nameWritten(guard);
-        } else if (mayClaim()) {
+        } else if (!buffers_.empty() && mayClaim()) {
             // Rather than wait for a helper, write one of the next photos:
             // a thread woken costs more than a photo.
             writeAhead(guard, buffers_.front());
