@@ -50,13 +50,15 @@ PhotoExtraction::PhotoExtraction(platform::FileHandle album, std::vector<AlbumEn
     std::size_t largest = 0;
     for (const AlbumEntry& entry : entries_)
         largest = std::max(largest, oneReadBuffer(entry));
-    if (wanted == 0 || largest == 0)
+    // A photo written ahead holds an open file and no memory: several for
+    // each helper keep them busy while the caller is not asking yet, but
+    // never so many that the files they hold could crowd out the caller's.
+    const std::size_t window = std::min(8 * std::size_t{wanted} + 1, platform::openFileLimit() / 8);
+    if (wanted == 0 || largest == 0 || window <= std::size_t{wanted})
         return;
+    window_ = window;
     for (unsigned i = 0; i <= wanted; ++i)
         buffers_.push_back(acquireCopyBuffer(static_cast<std::int64_t>(largest)));
-    // A photo written ahead holds an open file and no memory: several for
-    // each helper keep them busy while the caller is not asking yet.
-    window_ = 8 * std::size_t{wanted} + 1;
     wakeRoom_ = std::size_t{wanted} + 1;
     helpers_.reserve(wanted);
     for (unsigned i = 1; i <= wanted; ++i) {

@@ -180,6 +180,9 @@ public:
 // The permissions a new file gets here: read and write for all, less the umask.
 std::uint32_t newFilePermissions();
 
+// How many files the process may have open at once (its soft limit).
+std::size_t openFileLimit();
+
 // The process's standard output as a handle of the POSIX layer.
 FileHandle standardOutput();
 

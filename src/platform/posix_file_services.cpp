@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -488,6 +489,14 @@ std::uint32_t newFilePermissions()
         return static_cast<std::uint32_t>(newFileMode & ~mask);
     }();
     return permissions;
+}
+
+std::size_t openFileLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 1024;
+    return static_cast<std::size_t>(limit.rlim_cur);
 }
 
 FileHandle standardOutput() { return STDOUT_FILENO; }

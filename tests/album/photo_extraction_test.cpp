@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <mutex>
 #include <set>
 #include <string>
@@ -11,6 +13,7 @@
 #include "album_expectations.h"
 #include "platform/helper_threads.h"
 #include "support/album_bytes.h"
+#include "support/child_process.h"
 #include "support/forwarding_file_services.h"
 #include "support/open_descriptors.h"
 #include "support/scratch_dir.h"
@@ -182,6 +185,31 @@ TEST_F(PhotoExtractionRun, OfTwoPhotosWithOneNameTheLaterStays)
     const Outcome outcome = extract(craftAlbum(photos), AfterFault::stop);
     EXPECT_EQ(outcome.faults, std::vector<StoreFault>(photos.size(), StoreFault::none));
     expectExtracted(photos[20]);
+}
+
+// With few files allowed open, the photos written ahead never take the
+// last ones the extraction needs for the photo whose turn it is.
+TEST_F(PhotoExtractionRun, FewOpenFilesAllowedStillExtractEveryPhoto)
+{
+    const std::vector<CraftedPhoto> photos = manyPhotos();
+    const Bytes album = craftAlbum(photos);
+    const ChildOutcome outcome = runInChild([&] {
+        const rlimit few{static_cast<rlim_t>(openDescriptorCount() + 8), static_cast<rlim_t>(openDescriptorCount() + 8)};
+        if (::setrlimit(RLIMIT_NOFILE, &few) != 0)
+            return childCannotRun;
+        const Outcome extracted = extract(album, AfterFault::stop);
+        if (extracted.faults != std::vector<StoreFault>(photos.size(), StoreFault::none))
+            return 1;
+        for (const CraftedPhoto& photo : photos) {
+            if (readFile(target + "/" + photo.name) != photo.data)
+                return 2;
+        }
+        return 0;
+    });
+    ASSERT_TRUE(outcome.exited);
+    if (outcome.status == childCannotRun)
+        GTEST_SKIP() << "the open-file limit cannot be lowered here";
+    EXPECT_EQ(outcome.status, 0);
 }
 
 // Such a layer is called from the caller's thread alone, photo by photo,
