@@ -115,25 +115,32 @@ protected:
     const std::string target = folder.file("out");
 };
 
+// Every photo comes out whole and stamped, with nothing else left, on the
+// helpers where the file services serve threads, and else on the caller's
+// thread alone (as a layer that counts or budgets calls in order needs).
 TEST_F(PhotoExtractionRun, EveryPhotoComesOutWholeAndStampedWithNothingElseLeft)
 {
-    // The run is only worth its name where helpers can start.
-    if (platform::usableProcessors() < 2)
-        GTEST_SKIP() << "one processor: photos are written one at a time";
     const std::vector<CraftedPhoto> photos = manyPhotos();
-    const long descriptors = openDescriptorCount();
-    ThreadNotingFileServices noting(true);
-    Outcome outcome;
-    {
-        const platform::ScopedFileServices scoped(noting);
-        outcome = extract(craftAlbum(photos), AfterFault::stop);
+    for (const bool servesThreads : {true, false}) {
+        std::filesystem::remove_all(target);
+        std::filesystem::create_directory(target);
+        const long descriptors = openDescriptorCount();
+        ThreadNotingFileServices noting(servesThreads);
+        Outcome outcome;
+        {
+            const platform::ScopedFileServices scoped(noting);
+            outcome = extract(craftAlbum(photos), AfterFault::stop);
+        }
+        EXPECT_EQ(outcome.faults, std::vector<StoreFault>(photos.size(), StoreFault::none));
+        for (const CraftedPhoto& photo : photos)
+            expectExtracted(photo);
+        EXPECT_EQ(namesIn(target), namesOf(photos));
+        EXPECT_EQ(openDescriptorCount(), descriptors);
+        if (!servesThreads)
+            EXPECT_EQ(noting.callers(), std::set<std::thread::id>{std::this_thread::get_id()});
+        else if (platform::usableProcessors() >= 2)
+            EXPECT_GT(noting.callers().size(), 1u) << "no helper wrote a photo";
     }
-    EXPECT_EQ(outcome.faults, std::vector<StoreFault>(photos.size(), StoreFault::none));
-    for (const CraftedPhoto& photo : photos)
-        expectExtracted(photo);
-    EXPECT_EQ(namesIn(target), namesOf(photos));
-    EXPECT_EQ(openDescriptorCount(), descriptors);
-    EXPECT_GT(noting.callers().size(), 1u) << "no helper wrote a photo";
 }
 
 // A damaged photo well inside the album: what came before it is named, it
@@ -212,22 +219,6 @@ TEST_F(PhotoExtractionRun, FewOpenFilesAllowedStillExtractEveryPhoto)
     EXPECT_EQ(outcome.status, 0);
 }
 
-// Such a layer is called from the caller's thread alone, photo by photo,
-// with the same outcome.
-TEST_F(PhotoExtractionRun, ALayerThatCannotServeThreadsIsCalledFromOneThread)
-{
-    ThreadNotingFileServices noting(false);
-    const std::vector<CraftedPhoto> photos = manyPhotos();
-    Outcome outcome;
-    {
-        const platform::ScopedFileServices scoped(noting);
-        outcome = extract(craftAlbum(photos), AfterFault::stop);
-    }
-    EXPECT_EQ(outcome.faults, std::vector<StoreFault>(photos.size(), StoreFault::none));
-    for (const CraftedPhoto& photo : photos)
-        expectExtracted(photo);
-    EXPECT_EQ(noting.callers(), std::set<std::thread::id>{std::this_thread::get_id()});
-}
 
 }  // namespace
 }  // namespace kestrova::testing
