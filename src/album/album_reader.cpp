@@ -205,8 +205,6 @@ std::optional<StoreFault> preparePhoto(FileHandle album, const AlbumEntry& entry
     const StoreFault fault = whole <= buffer.size() ? writeWholePhoto(album, entry, buffer, output)
                                                     : copyWholePhoto(album, entry, buffer, output);
     ownBuffer.reset();
-    if (ahead && fault == StoreFault::cannotOpen)
-        return std::nullopt;
     if (fault != StoreFault::none)
         return fault;
     // A refused stamp does not fail the extraction.

@@ -53,7 +53,7 @@ PendingPhoto::~PendingPhoto()
         fileServices().removeAt(folder_, temporary_);
 }
 
-StoreFault PendingPhoto::publish(FileHandle album, const std::string& name)
+std::optional<StoreFault> PendingPhoto::publishIfFree(const std::string& name)
 {
     platform::FileServices& files = fileServices();
     const RenameOutcome outcome =
@@ -70,6 +70,14 @@ StoreFault PendingPhoto::publish(FileHandle album, const std::string& name)
     case RenameOutcome::nameTaken:
         break;
     }
+    return std::nullopt;
+}
+
+StoreFault PendingPhoto::publish(FileHandle album, const std::string& name)
+{
+    if (const std::optional<StoreFault> named = publishIfFree(name))
+        return *named;
+    platform::FileServices& files = fileServices();
     const std::optional<FileStatus> named = files.statusAt(folder_, name, false);
     if (!named)
         return StoreFault::publishFailed;

@@ -5,6 +5,7 @@
 // interrupt handlers remove. Only publish() gives it the photo's own name,
 // so a failure never harms a file that already had that name. Every step is
 // taken within one folder handle.
+#include <optional>
 #include <string>
 
 #include "album/store_fault.h"
@@ -32,6 +33,9 @@ public:
     // file that is not read-only and not the album being read is replaced.
     // A fault leaves nothing of the photo.
     StoreFault publish(platform::FileHandle album, const std::string& name);
+    // The first step of publish alone: the name, only if nothing has it yet.
+    // Nothing when something has it (and nothing was changed); else as publish.
+    std::optional<StoreFault> publishIfFree(const std::string& name);
 
 private:
     StoreFault replace(const std::string& name, const platform::FileStatus& replaced);

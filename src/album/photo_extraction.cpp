@@ -31,8 +31,10 @@ unsigned helpersWanted(std::size_t photos)
 struct PhotoExtraction::Slot {
     // open: no thread has it; taken: being written ahead; written: ready to
     // be named, or with the fault that keeps it from a name; leftToTurn: for
-    // the caller to do at its turn; settled: named, or its fault final.
-    enum class State { open, taken, written, leftToTurn, settled };
+    // the caller to write at its turn; nameHeld: written, but something has
+    // its name, which only the caller's thread replaces; settled: named, or
+    // its fault final.
+    enum class State { open, taken, written, leftToTurn, nameHeld, settled };
     State state = State::open;
     StoreFault fault = StoreFault::none;
     std::optional<PendingPhoto> photo;
@@ -57,6 +59,7 @@ PhotoExtraction::PhotoExtraction(platform::FileHandle album, std::vector<AlbumEn
     if (wanted == 0 || largest == 0 || window <= std::size_t{wanted})
         return;
     window_ = window;
+    buffers_.reserve(std::size_t{wanted} + 1);
     for (unsigned i = 0; i <= wanted; ++i)
         buffers_.push_back(acquireCopyBuffer(static_cast<std::int64_t>(largest)));
     wakeRoom_ = std::size_t{wanted} + 1;
@@ -83,7 +86,7 @@ PhotoExtraction::~PhotoExtraction()
 
 bool PhotoExtraction::mayClaim() const
 {
-    return !stopped_ && claimed_ < entries_.size() && claimed_ < named_ + window_;
+    return !stopped_ && !aheadStopped_ && claimed_ < entries_.size() && claimed_ < named_ + window_;
 }
 
 void PhotoExtraction::help(const platform::HeapBlock& buffer)
@@ -93,45 +96,72 @@ void PhotoExtraction::help(const platform::HeapBlock& buffer)
         workAhead_.wait(guard, [this] { return stopped_ || mayClaim(); });
         if (stopped_)
             return;
-        writeAhead(guard, buffer);
+        writeAhead(guard, buffer, Namer::helper);
     }
 }
 
 // Takes the next photo no thread has taken and writes it, the lock let go
 // meanwhile; then names what is ready.
-void PhotoExtraction::writeAhead(Guard& guard, const platform::HeapBlock& buffer)
+void PhotoExtraction::writeAhead(Guard& guard, const platform::HeapBlock& buffer, Namer namer)
 {
     const std::size_t index = claimed_++;
     Slot& slot = slots_[index];
     slot.state = Slot::State::taken;
+    ++writing_;
     guard.unlock();
     const AlbumEntry& entry = entries_[index];
     slot.photo.emplace(folder_, true);
     const std::optional<StoreFault> fault =
         preparePhoto(album_, entry, entry.name(), *slot.photo, PreparedWhen::ahead, &buffer);
-    if (!fault)
+    // No file to be had, or no room for the bytes, may be for want of what
+    // the photos written ahead hold: the photo is left to its turn, and so
+    // is every photo after it, as when they came out one at a time.
+    const bool refused = fault == StoreFault::cannotOpen || fault == StoreFault::writeFailed;
+    if (!fault || refused)
         slot.photo.reset();
     guard.lock();
-    slot.state = fault ? Slot::State::written : Slot::State::leftToTurn;
-    slot.fault = fault.value_or(StoreFault::none);
-    nameWritten(guard);
+    --writing_;
+    aheadStopped_ = aheadStopped_ || refused;
+    slot.state = fault && !refused ? Slot::State::written : Slot::State::leftToTurn;
+    slot.fault = fault && !refused ? *fault : StoreFault::none;
+    // The caller may be waiting for this photo, or for the last writing to end.
+    if (index == turn_ || (aheadStopped_ && writing_ == 0))
+        settled_.notify_one();
+    nameWritten(guard, namer);
 }
 
 // Names the written photos that come next in order, one thread at a time;
-// a photo left to its turn, or one still being written, stops it there.
-void PhotoExtraction::nameWritten(Guard& guard)
+// a photo left to its turn, one still being written, or (for a helper) one
+// whose name something already has stops it there.
+void PhotoExtraction::nameWritten(Guard& guard, Namer namer)
 {
     if (naming_ || !namesGiven_)
         return;
     naming_ = true;
-    while (!stopped_ && named_ < claimed_ && slots_[named_].state == Slot::State::written) {
+    const auto nameable = [&](Slot::State state) {
+        return state == Slot::State::written || (namer == Namer::caller && state == Slot::State::nameHeld);
+    };
+    while (!stopped_ && named_ < claimed_ && nameable(slots_[named_].state)) {
         Slot& slot = slots_[named_];
         const AlbumEntry& entry = entries_[named_];
         guard.unlock();
+        // A helper gives only a free name: replacing a file goes through a
+        // hidden one, which the interrupt handlers must know of, and they
+        // run on the caller's thread.
+        std::optional<StoreFault> outcome = slot.fault;
         if (slot.fault == StoreFault::none)
-            slot.fault = slot.photo->publish(album_, entry.name());
-        slot.photo.reset();
+            outcome = namer == Namer::caller ? slot.photo->publish(album_, entry.name())
+                                             : slot.photo->publishIfFree(entry.name());
+        if (outcome)
+            slot.photo.reset();
         guard.lock();
+        if (!outcome) {
+            slot.state = Slot::State::nameHeld;
+            if (named_ == turn_)
+                settled_.notify_one();
+            break;
+        }
+        slot.fault = *outcome;
         slot.state = Slot::State::settled;
         if (slot.fault != StoreFault::none && afterFault_ == AfterFault::stop)
             stopped_ = true;
@@ -144,6 +174,21 @@ void PhotoExtraction::nameWritten(Guard& guard)
             workAhead_.notify_all();
     }
     naming_ = false;
+}
+
+// Once writing ahead has stopped: the photos written ahead of the one whose
+// turn it is give back their room, and are written again at their turns.
+void PhotoExtraction::releaseWrittenAhead(Guard& guard, std::size_t index)
+{
+    settled_.wait(guard, [this] { return writing_ == 0; });
+    for (std::size_t later = index + 1; later < claimed_; ++later) {
+        Slot& slot = slots_[later];
+        if (slot.state != Slot::State::written)
+            continue;
+        slot.photo.reset();
+        slot.state = Slot::State::leftToTurn;
+        slot.fault = StoreFault::none;
+    }
 }
 
 StoreFault PhotoExtraction::extractNext()
@@ -160,19 +205,21 @@ StoreFault PhotoExtraction::extractNext()
     }
     while (slot.state != Slot::State::settled) {
         if (slot.state == Slot::State::leftToTurn) {
+            if (aheadStopped_)
+                releaseWrittenAhead(guard, index);
             // Every photo before it is settled: the album's position is this thread's alone.
             guard.unlock();
             slot.photo.emplace(folder_);
             slot.fault = *preparePhoto(album_, entry, entry.name(), *slot.photo, PreparedWhen::atItsTurn);
             guard.lock();
             slot.state = Slot::State::written;
-            nameWritten(guard);
-        } else if (slot.state == Slot::State::written && !naming_) {
-            nameWritten(guard);
+            nameWritten(guard, Namer::caller);
+        } else if ((slot.state == Slot::State::written || slot.state == Slot::State::nameHeld) && !naming_) {
+            nameWritten(guard, Namer::caller);
         } else if (!buffers_.empty() && mayClaim()) {
             // Rather than wait for a helper, write one of the next photos:
             // a thread woken costs more than a photo.
-            writeAhead(guard, buffers_.front());
+            writeAhead(guard, buffers_.front(), Namer::caller);
         } else {
             settled_.wait(guard);
         }

@@ -6,10 +6,13 @@
 // strictly in order: a photo is named only once every photo before it is
 // named or found faulty, and where a fault stops the run, nothing after the
 // faulty photo is named at all. A larger photo is copied at its turn, on
-// the caller's thread. So what ends up under which name is as if one photo
-// were done at a time; only a disk that fills up may do so a few photos
-// sooner. With one processor, or a layer that is not for threads, each
-// photo is done at its turn on the caller's thread alone.
+// the caller's thread, and so is the replacement of an older file (helpers
+// give only free names). Once a photo cannot be written ahead (no file
+// without a name, no room), none is: those written ahead give their room
+// back. So what ends up under which name, on a disk that fills up too, is
+// as if one photo were done at a time. With one processor, or a layer that
+// is not for threads, each photo is done at its turn on the caller's thread
+// alone.
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -53,10 +56,14 @@ private:
     struct Slot;
     using Guard = std::unique_lock<std::mutex>;
 
+    // Who gives names: the caller may replace a file, a helper only names.
+    enum class Namer { caller, helper };
+
     void help(const platform::HeapBlock& buffer);
     bool mayClaim() const;
-    void writeAhead(Guard& guard, const platform::HeapBlock& buffer);
-    void nameWritten(Guard& guard);
+    void writeAhead(Guard& guard, const platform::HeapBlock& buffer, Namer namer);
+    void nameWritten(Guard& guard, Namer namer);
+    void releaseWrittenAhead(Guard& guard, std::size_t index);
 
     platform::FileHandle album_;
     std::vector<AlbumEntry> entries_;
@@ -78,6 +85,8 @@ private:
     std::size_t named_ = 0;              // the first photo not settled yet
     bool namesGiven_ = false;            // from the first turn on
     bool naming_ = false;                // a thread is giving names
+    std::size_t writing_ = 0;            // photos being written ahead just now
+    bool aheadStopped_ = false;          // a photo could not be written ahead: no more are
     bool stopped_ = false;               // a fault stopped the run, or the end came
     std::vector<std::thread> helpers_;
 };

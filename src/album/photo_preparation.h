@@ -21,8 +21,8 @@ enum class PreparedWhen { atItsTurn, ahead };
 // turn the photo takes a buffer of its own from the heap. Ahead, it goes
 // through the given one (a thread that takes nothing from the heap per
 // photo does not contend for it), output is to make only files with no
-// name, and the result is empty when the photo must wait for its turn (too
-// large for the buffer, no nameless file to be had).
+// name, and the result is empty when the photo is too large for the
+// buffer and must wait for its turn.
 std::optional<StoreFault> preparePhoto(platform::FileHandle album, const AlbumEntry& entry, const std::string& name,
                                        PendingPhoto& output, PreparedWhen when,
                                        const platform::HeapBlock* aheadBuffer = nullptr);

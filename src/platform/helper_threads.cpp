@@ -3,7 +3,7 @@
 #include <csignal>
 #include <pthread.h>
 #include <sched.h>
-#include <system_error>
+#include <exception>
 
 #include "platform/file_services.h"
 #include "platform/heap.h"
@@ -26,8 +26,8 @@ std::thread startHelperThread(std::function<void()> work)
     std::thread helper;
     try {
         helper = std::thread(std::move(work));
-    } catch (const std::system_error&) {
-        // No thread to be had: the caller does the work itself.
+    } catch (const std::exception&) {
+        // No thread (or no memory for one) to be had: the caller does the work itself.
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return helper;

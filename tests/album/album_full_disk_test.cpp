@@ -7,17 +7,20 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
 #include "album/album_reader.h"
 #include "album/album_writer.h"
+#include "album/photo_extraction.h"
 #include "album_expectations.h"
 #include "support/store_calls.h"
 #include "support/album_bytes.h"
 #include "support/child_process.h"
 #include "support/faulty_file_services.h"
+#include "support/forwarding_file_services.h"
 #include "support/open_descriptors.h"
 #include "support/scratch_dir.h"
 
@@ -155,6 +158,78 @@ TEST_F(FullDisk, ExtractionThatFillsTheDiskLeavesTheOlderFile)
         checks.check(readFile(disk + "/BIG.GIF") == older, "the older BIG.GIF was harmed");
         checks.check(modificationTime(disk + "/BIG.GIF") == 1234567890, "the older BIG.GIF has another time");
     });
+}
+
+// What an extraction into a folder gave: each photo's fault, and what the
+// folder holds then, by name.
+struct ExtractionResult {
+    std::vector<StoreFault> faults;
+    std::map<std::string, Bytes> files;
+    bool operator==(const ExtractionResult&) const = default;
+};
+
+ExtractionResult extractAll(const std::string& albumPath, const std::string& into, AfterFault afterFault)
+{
+    ExtractionResult result;
+    const int album = openAlbum(albumPath);
+    const DirectoryRead read = readAlbumDirectory(album);
+    std::vector<AlbumEntry> entries;
+    for (std::size_t i = 0; read.directory && i < read.directory->count(); ++i)
+        entries.push_back(read.directory->entry(i));
+    {
+        const platform::FileHolder folder(platform::fileServices().openFolder(into));
+        PhotoExtraction extraction(album, std::move(entries), folder.get(), afterFault);
+        while (extraction.next() < extraction.count())
+            result.faults.push_back(extraction.extractNext());
+    }
+    closeAlbum(album);
+    for (const std::string& name : namesIn(into))
+        result.files[name] = readFile(into + "/" + name);
+    return result;
+}
+
+// A disk that fills up half-way through: with helpers writing ahead, the
+// same photos come out, fail and are missing as when each is written at
+// its turn on one thread (a layer that does not serve threads), whether
+// the run stops at the first fault or goes on; the photos written ahead
+// give their room back.
+TEST_F(FullDisk, ExtractionWithHelpersFillsTheDiskAsOnePhotoAtATimeDoes)
+{
+    // The disk fills at the large photo: one at a time it still fits, but
+    // not beside the small ones after it that the helpers write meanwhile.
+    std::vector<CraftedPhoto> photos;
+    for (int i = 0; i < 40; ++i) {
+        const std::size_t size = i == 20 ? 60000 : 9000 + 10 * static_cast<std::size_t>(i);
+        photos.push_back({"P" + std::to_string(i) + ".GIF", randomBytes(size, 60 + static_cast<std::uint32_t>(i))});
+    }
+    writeFile("M.ALB", craftAlbum(photos));
+    const ChildOutcome outcome = runInChild([&] {
+        if (!mountSmallDisk(disk, "256k"))
+            return childCannotRun;
+        ChildChecks checks;
+        for (const AfterFault afterFault : {AfterFault::stop, AfterFault::goOn}) {
+            std::filesystem::remove_all(disk + "/out");
+            std::filesystem::create_directory(disk + "/out");
+            ExtractionResult oneAtATime;
+            {
+                ForwardingFileServices notForThreads;
+                const platform::ScopedFileServices scoped(notForThreads);
+                oneAtATime = extractAll("M.ALB", disk + "/out", afterFault);
+            }
+            std::filesystem::remove_all(disk + "/out");
+            std::filesystem::create_directory(disk + "/out");
+            const ExtractionResult withHelpers = extractAll("M.ALB", disk + "/out", afterFault);
+            const bool filled = std::find(oneAtATime.faults.begin(), oneAtATime.faults.end(), StoreFault::writeFailed) !=
+                                oneAtATime.faults.end();
+            checks.check(filled, "the disk did not fill up");
+            checks.check(withHelpers == oneAtATime, "the helpers' run gave other faults or other files");
+        }
+        return checks.status();
+    });
+    if (outcome.exited && outcome.status == childCannotRun)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (no mount or user namespace allowed)";
+    EXPECT_TRUE(outcome.exited) << "child killed by signal " << outcome.signal;
+    EXPECT_EQ(outcome.status, 0) << "see the messages above";
 }
 
 }  // namespace

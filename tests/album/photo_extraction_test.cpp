@@ -46,15 +46,50 @@ std::vector<std::string> namesOf(const std::vector<CraftedPhoto>& photos)
     return names;
 }
 
-// Notes every thread that calls it; it says it serves threads or not as told.
+// Notes every thread that calls it, and apart those that make or use a
+// hidden name (which the interrupt handlers must know of); it says it serves
+// threads or not as told, and can refuse every file with no name.
 class ThreadNotingFileServices final : public ForwardingFileServices {
 public:
-    explicit ThreadNotingFileServices(bool servesThreads) : servesThreads_(servesThreads) {}
+    explicit ThreadNotingFileServices(bool servesThreads, bool refusesNameless = false)
+        : servesThreads_(servesThreads), refusesNameless_(refusesNameless)
+    {
+    }
     bool servesThreads() const override { return servesThreads_; }
     std::set<std::thread::id> callers() const
     {
         const std::lock_guard guard(lock_);
         return callers_;
+    }
+    std::set<std::thread::id> hiddenNameCallers() const
+    {
+        const std::lock_guard guard(lock_);
+        return hiddenNameCallers_;
+    }
+
+    FileHandle createUnnamedAt(FolderHandle folder) override
+    {
+        return refusesNameless_ ? (admit(), -1) : ForwardingFileServices::createUnnamedAt(folder);
+    }
+    FileHandle createTemporaryAt(FolderHandle folder, std::string& nameOut) override
+    {
+        noteHiddenName();
+        return ForwardingFileServices::createTemporaryAt(folder, nameOut);
+    }
+    int nameUnnamedTemporaryAt(FileHandle handle, FolderHandle folder, std::string& nameOut) override
+    {
+        noteHiddenName();
+        return ForwardingFileServices::nameUnnamedTemporaryAt(handle, folder, nameOut);
+    }
+    int renameAt(FolderHandle folder, const std::string& from, const std::string& to) override
+    {
+        noteHiddenName();
+        return ForwardingFileServices::renameAt(folder, from, to);
+    }
+    platform::RenameOutcome renameIfFreeAt(FolderHandle folder, const std::string& from, const std::string& to) override
+    {
+        noteHiddenName();
+        return ForwardingFileServices::renameIfFreeAt(folder, from, to);
     }
 
 protected:
@@ -66,9 +101,17 @@ protected:
     }
 
 private:
+    void noteHiddenName()
+    {
+        const std::lock_guard guard(lock_);
+        hiddenNameCallers_.insert(std::this_thread::get_id());
+    }
+
     const bool servesThreads_;
+    const bool refusesNameless_;
     mutable std::mutex lock_;
     std::set<std::thread::id> callers_;
+    std::set<std::thread::id> hiddenNameCallers_;
 };
 
 // An album in a scratch folder, extracted into its out/ folder.
@@ -192,6 +235,33 @@ TEST_F(PhotoExtractionRun, OfTwoPhotosWithOneNameTheLaterStays)
     const Outcome outcome = extract(craftAlbum(photos), AfterFault::stop);
     EXPECT_EQ(outcome.faults, std::vector<StoreFault>(photos.size(), StoreFault::none));
     expectExtracted(photos[20]);
+}
+
+// Where no file can be made without a name, and where older files hold the
+// photos' names, the photos still come out; the hidden names this takes are
+// made, and older files replaced, by the caller's thread alone.
+TEST_F(PhotoExtractionRun, HiddenNamesAndReplacementsAreTheCallersAlone)
+{
+    const std::vector<CraftedPhoto> photos = manyPhotos();
+    for (const bool refusesNameless : {true, false}) {
+        std::filesystem::remove_all(target);
+        std::filesystem::create_directory(target);
+        if (!refusesNameless) {
+            for (std::size_t i = 0; i < photos.size(); i += 2)
+                writeFile(target + "/" + photos[i].name, textBytes("an older file"));
+        }
+        ThreadNotingFileServices noting(true, refusesNameless);
+        Outcome outcome;
+        {
+            const platform::ScopedFileServices scoped(noting);
+            outcome = extract(craftAlbum(photos), AfterFault::stop);
+        }
+        EXPECT_EQ(outcome.faults, std::vector<StoreFault>(photos.size(), StoreFault::none));
+        for (const CraftedPhoto& photo : photos)
+            expectExtracted(photo);
+        EXPECT_EQ(namesIn(target), namesOf(photos)) << "a hidden file was left";
+        EXPECT_EQ(noting.hiddenNameCallers(), std::set<std::thread::id>{std::this_thread::get_id()});
+    }
 }
 
 // With few files allowed open, the photos written ahead never take the
