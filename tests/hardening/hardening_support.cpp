@@ -39,14 +39,27 @@ void writeSparseFile(const std::string& path, std::int64_t length)
         throw std::runtime_error("cannot extend " + path);
 }
 
-void writeSparseAlbum(const std::string& path, const std::string& photoName, std::int32_t dataSize)
+void writeSparseAlbum(const std::string& path, const std::string& photoName, std::int32_t dataSize,
+                      const std::vector<CraftedPhoto>& after)
 {
-    Bytes start = craftHeader(1);
+    Bytes start = craftHeader(static_cast<std::uint16_t>(1 + after.size()));
     const Bytes entry = craftEntry(photoName, dataSize, 0, 0x5A2C, 0x6B52, 128);
     start.insert(start.end(), entry.begin(), entry.end());
     writeFile(path, start);
-    if (::truncate(path.c_str(), static_cast<off_t>(start.size()) + dataSize) != 0)
+    std::int64_t end = static_cast<std::int64_t>(start.size()) + dataSize;
+    if (::truncate(path.c_str(), static_cast<off_t>(end)) != 0)
         throw std::runtime_error("cannot extend " + path);
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    for (const CraftedPhoto& photo : after) {
+        const auto size = static_cast<std::int32_t>(photo.data.size());
+        const Bytes next = craftEntry(photo.name, size, plainSum(photo.data), photo.date, photo.time,
+                                      static_cast<std::int32_t>(end));
+        out.write(reinterpret_cast<const char*>(next.data()), static_cast<std::streamsize>(next.size()));
+        out.write(reinterpret_cast<const char*>(photo.data.data()), static_cast<std::streamsize>(photo.data.size()));
+        end += static_cast<std::int64_t>(next.size()) + size;
+    }
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
 }
 
 Bytes fileStart(const std::string& path, std::size_t count)

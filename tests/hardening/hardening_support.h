@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/album_bytes.h"
+
 namespace kestrova::testing {
 
 inline constexpr std::int64_t mebibyte = std::int64_t{1} << 20;
@@ -21,8 +23,9 @@ bool hasFreeRoom(const std::string& folder, std::int64_t bytes);
 void writeSparseFile(const std::string& path, std::int64_t length);
 
 // A well-formed album of one photo of dataSize zero bytes (checksum 0), its
-// data a hole.
-void writeSparseAlbum(const std::string& path, const std::string& photoName, std::int32_t dataSize);
+// data a hole, and after it the photos given.
+void writeSparseAlbum(const std::string& path, const std::string& photoName, std::int32_t dataSize,
+                      const std::vector<CraftedPhoto>& after = {});
 
 // The first count bytes of a file (fewer if it is shorter), for files too
 // big to read whole.
