@@ -55,6 +55,15 @@ AlbumEntry AlbumDirectory::entry(std::size_t index) const
     return decodeEntry(bytes);
 }
 
+std::vector<AlbumEntry> AlbumDirectory::entries() const
+{
+    std::vector<AlbumEntry> all;
+    all.reserve(count_);
+    for (std::size_t i = 0; i < count_; ++i)
+        all.push_back(entry(i));
+    return all;
+}
+
 FileHandle openRegularFile(const std::string& path, AlbumAccess access, StoreFault& why)
 {
     platform::FileServices& files = fileServices();

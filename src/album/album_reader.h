@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "album/album_format.h"
 #include "album/store_fault.h"
@@ -25,6 +26,8 @@ public:
     AlbumDirectory(platform::HeapBlock block, std::uint16_t count) : block_(std::move(block)), count_(count) {}
     std::uint16_t count() const { return count_; }
     AlbumEntry entry(std::size_t index) const;
+    // Every entry, in order.
+    std::vector<AlbumEntry> entries() const;
 
 private:
     platform::HeapBlock block_;

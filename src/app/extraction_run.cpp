@@ -12,19 +12,6 @@ namespace kestrova::app {
 
 namespace {
 
-// The album's entries, in their order; none when it has no readable directory.
-std::vector<album::AlbumEntry> entriesOf(platform::FileHandle album)
-{
-    const album::DirectoryRead read = album::readAlbumDirectory(album);
-    std::vector<album::AlbumEntry> entries;
-    if (read.directory) {
-        entries.reserve(read.directory->count());
-        for (std::size_t i = 0; i < read.directory->count(); ++i)
-            entries.push_back(read.directory->entry(i));
-    }
-    return entries;
-}
-
 void extractAllPhotos(album::PhotoExtraction& photos)
 {
     while (photos.next() < photos.count()) {
@@ -53,7 +40,8 @@ PreparedExtraction::PreparedExtraction() : albumPath_(findAlbum())
     // Opened once: every photo goes into this folder, whatever happens to its path meanwhile.
     const std::optional<std::string> here = files.currentDirectory();
     target_ = platform::FileHolder(here ? files.openFolder(*here) : -1);
-    std::vector<album::AlbumEntry> entries = entriesOf(album_.get());
+    const album::DirectoryRead read = album::readAlbumDirectory(album_.get());
+    std::vector<album::AlbumEntry> entries = read.directory ? read.directory->entries() : std::vector<album::AlbumEntry>{};
     if (!entries.empty() && target_.isOpen())
         photos_.emplace(album_.get(), std::move(entries), target_.get(), album::AfterFault::stop);
 }

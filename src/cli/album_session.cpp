@@ -61,8 +61,7 @@ ExitStatus AlbumSession::open(const std::string& path)
                       ": it counts more than 511 photos, or memory is short");
         return ExitStatus::photoFailed;
     }
-    for (std::size_t i = 0; i < read.directory->count(); ++i)
-        entries_.push_back(read.directory->entry(i));
+    entries_ = read.directory->entries();
     return ExitStatus::success;
 }
 

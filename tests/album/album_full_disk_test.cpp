@@ -173,9 +173,7 @@ ExtractionResult extractAll(const std::string& albumPath, const std::string& int
     ExtractionResult result;
     const int album = openAlbum(albumPath);
     const DirectoryRead read = readAlbumDirectory(album);
-    std::vector<AlbumEntry> entries;
-    for (std::size_t i = 0; read.directory && i < read.directory->count(); ++i)
-        entries.push_back(read.directory->entry(i));
+    std::vector<AlbumEntry> entries = read.directory ? read.directory->entries() : std::vector<AlbumEntry>{};
     {
         const platform::FileHolder folder(platform::fileServices().openFolder(into));
         PhotoExtraction extraction(album, std::move(entries), folder.get(), afterFault);

@@ -131,9 +131,7 @@ protected:
         EXPECT_GE(album, 0);
         const DirectoryRead read = readAlbumDirectory(album);
         EXPECT_TRUE(read.directory);
-        std::vector<AlbumEntry> entries;
-        for (std::size_t i = 0; i < read.directory->count(); ++i)
-            entries.push_back(read.directory->entry(i));
+        std::vector<AlbumEntry> entries = read.directory ? read.directory->entries() : std::vector<AlbumEntry>{};
         {
             const platform::FileHolder folder(platform::fileServices().openFolder(target));
             PhotoExtraction extraction(album, std::move(entries), folder.get(), afterFault);
@@ -142,6 +140,28 @@ protected:
         }
         EXPECT_EQ(closeAlbum(album), 0);
         return outcome;
+    }
+
+    // The same, into out/ emptied but for older files of these names, under
+    // a layer in place of the real one.
+    Outcome extractUnder(platform::FileServices& layer, const Bytes& albumBytes, AfterFault afterFault,
+                         const std::vector<std::string>& olderFiles = {})
+    {
+        std::filesystem::remove_all(target);
+        std::filesystem::create_directory(target);
+        for (const std::string& name : olderFiles)
+            writeFile(target + "/" + name, textBytes("an older file"));
+        const platform::ScopedFileServices scoped(layer);
+        return extract(albumBytes, afterFault);
+    }
+
+    // Each photo came out whole, and nothing else is in out/.
+    void expectAllExtracted(const Outcome& outcome, const std::vector<CraftedPhoto>& photos)
+    {
+        EXPECT_EQ(outcome.faults, std::vector<StoreFault>(photos.size(), StoreFault::none));
+        for (const CraftedPhoto& photo : photos)
+            expectExtracted(photo);
+        EXPECT_EQ(namesIn(target), namesOf(photos)) << "something else was left";
     }
 
     void expectExtracted(const CraftedPhoto& photo)
@@ -165,19 +185,9 @@ TEST_F(PhotoExtractionRun, EveryPhotoComesOutWholeAndStampedWithNothingElseLeft)
 {
     const std::vector<CraftedPhoto> photos = manyPhotos();
     for (const bool servesThreads : {true, false}) {
-        std::filesystem::remove_all(target);
-        std::filesystem::create_directory(target);
         const long descriptors = openDescriptorCount();
         ThreadNotingFileServices noting(servesThreads);
-        Outcome outcome;
-        {
-            const platform::ScopedFileServices scoped(noting);
-            outcome = extract(craftAlbum(photos), AfterFault::stop);
-        }
-        EXPECT_EQ(outcome.faults, std::vector<StoreFault>(photos.size(), StoreFault::none));
-        for (const CraftedPhoto& photo : photos)
-            expectExtracted(photo);
-        EXPECT_EQ(namesIn(target), namesOf(photos));
+        expectAllExtracted(extractUnder(noting, craftAlbum(photos), AfterFault::stop), photos);
         EXPECT_EQ(openDescriptorCount(), descriptors);
         if (!servesThreads)
             EXPECT_EQ(noting.callers(), std::set<std::thread::id>{std::this_thread::get_id()});
@@ -243,23 +253,14 @@ TEST_F(PhotoExtractionRun, OfTwoPhotosWithOneNameTheLaterStays)
 TEST_F(PhotoExtractionRun, HiddenNamesAndReplacementsAreTheCallersAlone)
 {
     const std::vector<CraftedPhoto> photos = manyPhotos();
+    std::vector<std::string> everyOtherName;
+    for (std::size_t i = 0; i < photos.size(); i += 2)
+        everyOtherName.push_back(photos[i].name);
     for (const bool refusesNameless : {true, false}) {
-        std::filesystem::remove_all(target);
-        std::filesystem::create_directory(target);
-        if (!refusesNameless) {
-            for (std::size_t i = 0; i < photos.size(); i += 2)
-                writeFile(target + "/" + photos[i].name, textBytes("an older file"));
-        }
         ThreadNotingFileServices noting(true, refusesNameless);
-        Outcome outcome;
-        {
-            const platform::ScopedFileServices scoped(noting);
-            outcome = extract(craftAlbum(photos), AfterFault::stop);
-        }
-        EXPECT_EQ(outcome.faults, std::vector<StoreFault>(photos.size(), StoreFault::none));
-        for (const CraftedPhoto& photo : photos)
-            expectExtracted(photo);
-        EXPECT_EQ(namesIn(target), namesOf(photos)) << "a hidden file was left";
+        const Outcome outcome = extractUnder(noting, craftAlbum(photos), AfterFault::stop,
+                                             refusesNameless ? std::vector<std::string>{} : everyOtherName);
+        expectAllExtracted(outcome, photos);
         EXPECT_EQ(noting.hiddenNameCallers(), std::set<std::thread::id>{std::this_thread::get_id()});
     }
 }
