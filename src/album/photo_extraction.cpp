@@ -16,14 +16,13 @@ namespace {
 // with more helpers than this.
 constexpr unsigned mostHelpers = 3;
 
-unsigned helpersWanted(std::size_t photos)
+// One a processor besides the caller's: a helper that shares one only
+// takes turns with whoever runs there.
+std::size_t helpersWanted(std::size_t photos, std::size_t spareProcessors)
 {
     if (photos < 2 || !platform::servicesServeThreads())
         return 0;
-    const unsigned processors = platform::usableProcessors();
-    if (processors < 2)
-        return 0;
-    return static_cast<unsigned>(std::min<std::size_t>({processors, mostHelpers, photos - 1}));
+    return std::min<std::size_t>({spareProcessors, mostHelpers, photos - 1});
 }
 
 }  // namespace
@@ -48,24 +47,25 @@ PhotoExtraction::PhotoExtraction(platform::FileHandle album, std::vector<AlbumEn
       afterFault_(afterFault),
       slots_(new Slot[entries_.size()])
 {
-    const unsigned wanted = helpersWanted(entries_.size());
+    const std::vector<int> spare = platform::spareProcessors();
+    const std::size_t wanted = helpersWanted(entries_.size(), spare.size());
     std::size_t largest = 0;
     for (const AlbumEntry& entry : entries_)
         largest = std::max(largest, oneReadBuffer(entry));
     // A photo written ahead holds an open file and no memory: several for
     // each helper keep them busy while the caller is not asking yet, but
     // never so many that the files they hold could crowd out the caller's.
-    const std::size_t window = std::min(8 * std::size_t{wanted} + 1, platform::openFileLimit() / 8);
-    if (wanted == 0 || largest == 0 || window <= std::size_t{wanted})
+    const std::size_t window = std::min(8 * wanted + 1, platform::openFileLimit() / 8);
+    if (wanted == 0 || largest == 0 || window <= wanted)
         return;
     window_ = window;
-    buffers_.reserve(std::size_t{wanted} + 1);
-    for (unsigned i = 0; i <= wanted; ++i)
+    buffers_.reserve(wanted + 1);
+    for (std::size_t i = 0; i <= wanted; ++i)
         buffers_.push_back(acquireCopyBuffer(static_cast<std::int64_t>(largest)));
-    wakeRoom_ = std::size_t{wanted} + 1;
+    wakeRoom_ = wanted + 1;
     helpers_.reserve(wanted);
-    for (unsigned i = 1; i <= wanted; ++i) {
-        std::thread helper = platform::startHelperThread([this, i] { help(buffers_[i]); });
+    for (std::size_t i = 1; i <= wanted; ++i) {
+        std::thread helper = platform::startHelperThread([this, i] { help(buffers_[i]); }, spare[i - 1]);
         if (!helper.joinable())
             break;
         helpers_.push_back(std::move(helper));

@@ -9,8 +9,7 @@
 #include "platform/heap.h"
 
 namespace kestrova::platform {
-
-std::thread startHelperThread(std::function<void()> work)
+std::thread startHelperThread(std::function<void()> work, int processor)
 {
     // Read while this is the only thread: reading it sets it for a moment.
     newFilePermissions();
@@ -26,6 +25,13 @@ std::thread startHelperThread(std::function<void()> work)
     std::thread helper;
     try {
         helper = std::thread(std::move(work));
+        if (processor >= 0 && processor < CPU_SETSIZE) {
+            cpu_set_t only;
+            CPU_ZERO(&only);
+            CPU_SET(processor, &only);
+            // Where it cannot be kept there, it goes wherever the system puts it.
+            pthread_setaffinity_np(helper.native_handle(), sizeof only, &only);
+        }
     } catch (const std::exception&) {
         // No thread (or no memory for one) to be had: the caller does the work itself.
     }
@@ -41,6 +47,24 @@ unsigned usableProcessors()
         return 1;
     const int count = CPU_COUNT(&allowed);
     return count > 0 ? static_cast<unsigned>(count) : 1;
+}
+
+std::vector<int> spareProcessors()
+{
+    std::vector<int> spare;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return spare;
+    const int callers = sched_getcpu();
+    for (int processor = 0; processor < CPU_SETSIZE; ++processor) {
+        if (CPU_ISSET(processor, &allowed) && processor != callers)
+            spare.push_back(processor);
+    }
+    // Not known where the caller runs: one of them is its.
+    if (callers < 0 && !spare.empty())
+        spare.pop_back();
+    return spare;
 }
 
 bool servicesServeThreads() { return fileServices().servesThreads() && heap().servesThreads(); }

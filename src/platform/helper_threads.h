@@ -5,12 +5,21 @@
 // helper still goes to the crash handlers.
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace kestrova::platform {
 
 // A running helper, or one that is not joinable when the system would not
-// start another thread (the work is then the caller's to do).
-std::thread startHelperThread(std::function<void()> work);
+// start another thread (the work is then the caller's to do). It is kept
+// on `processor` (one of spareProcessors(); -1 leaves it to the system): a
+// scheduler that packs new and woken threads onto the processor of the
+// thread that woke them (as some virtual machines' do) would otherwise
+// leave it queued behind the caller until the caller waits.
+std::thread startHelperThread(std::function<void()> work, int processor);
+
+// The processors this process may run on besides the one the caller runs
+// on now, in their order: one for each helper.
+std::vector<int> spareProcessors();
 
 // The processors this process may run on (taskset and cgroups narrow it): 1 at least.
 unsigned usableProcessors();
