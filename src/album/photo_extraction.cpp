@@ -89,12 +89,15 @@ bool PhotoExtraction::mayClaim() const
     return !stopped_ && !aheadStopped_ && claimed_ < entries_.size() && claimed_ < named_ + window_;
 }
 
+// A helper ends as soon as no photo is left for it, so that the end of the
+// run does not wait for it to wake.
 void PhotoExtraction::help(const platform::HeapBlock& buffer)
 {
     Guard guard(lock_);
+    const auto nothingLeft = [this] { return stopped_ || aheadStopped_ || claimed_ >= entries_.size(); };
     for (;;) {
-        workAhead_.wait(guard, [this] { return stopped_ || mayClaim(); });
-        if (stopped_)
+        workAhead_.wait(guard, [&] { return mayClaim() || nothingLeft(); });
+        if (!mayClaim())
             return;
         writeAhead(guard, buffer, Namer::helper);
     }
