@@ -29,8 +29,8 @@ test-sanitizers:
 
 test-threads:
 	cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_THREAD_SANITIZE=ON >/dev/null
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target album_tests cli_tests kestrova-album
-	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -R 'Extract|Salvage|Damage' -E 'FaultSweep|PowerLoss'
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target album_tests cli_tests platform_tests kestrova-album
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -R 'Extract|Salvage|Damage|HelperThreads' -E 'FaultSweep|PowerLoss'
 
 # A fresh folder of sample photos (drawn by the project), and the builder on it.
 demo: all
