@@ -1,14 +1,18 @@
 #include "platform/helper_threads.h"
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <exception>
+#include <memory>
 #include <pthread.h>
 #include <sched.h>
-#include <exception>
 
 #include "platform/file_services.h"
 #include "platform/heap.h"
 
 namespace kestrova::platform {
+
 std::thread startHelperThread(std::function<void()> work, int processor)
 {
     // Read while this is the only thread: reading it sets it for a moment.
@@ -24,7 +28,13 @@ std::thread startHelperThread(std::function<void()> work, int processor)
     pthread_sigmask(SIG_BLOCK, &quiet, &previous);
     std::thread helper;
     try {
-        helper = std::thread(std::move(work));
+        // The work waits until the helper is placed: placing a thread that
+        // has already ended would place its caller instead.
+        auto placed = std::make_shared<std::atomic<bool>>(false);
+        helper = std::thread([placed, work = std::move(work)] {
+            placed->wait(false);
+            work();
+        });
         if (processor >= 0 && processor < CPU_SETSIZE) {
             cpu_set_t only;
             CPU_ZERO(&only);
@@ -32,6 +42,8 @@ std::thread startHelperThread(std::function<void()> work, int processor)
             // Where it cannot be kept there, it goes wherever the system puts it.
             pthread_setaffinity_np(helper.native_handle(), sizeof only, &only);
         }
+        placed->store(true);
+        placed->notify_one();
     } catch (const std::exception&) {
         // No thread (or no memory for one) to be had: the caller does the work itself.
     }
@@ -56,12 +68,15 @@ std::vector<int> spareProcessors()
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
         return spare;
+    // From the one after the caller's on, round to it: runs side by side,
+    // each on its own processor, then spread their helpers out too.
     const int callers = sched_getcpu();
-    for (int processor = 0; processor < CPU_SETSIZE; ++processor) {
+    for (int step = 1; step <= CPU_SETSIZE; ++step) {
+        const int processor = (std::max(callers, 0) + step) % CPU_SETSIZE;
         if (CPU_ISSET(processor, &allowed) && processor != callers)
             spare.push_back(processor);
     }
-    // Not known where the caller runs: one of them is its.
+    // Not known where the caller runs: one fewer, so that one is left to it.
     if (callers < 0 && !spare.empty())
         spare.pop_back();
     return spare;

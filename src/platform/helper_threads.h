@@ -18,7 +18,9 @@ namespace kestrova::platform {
 std::thread startHelperThread(std::function<void()> work, int processor);
 
 // The processors this process may run on besides the one the caller runs
-// on now, in their order: one for each helper.
+// on now, from the next one after it round: one for each helper. (The
+// caller is kept nowhere: on such a scheduler, woken by a helper, it may
+// wait behind it for a while.)
 std::vector<int> spareProcessors();
 
 // The processors this process may run on (taskset and cgroups narrow it): 1 at least.

@@ -256,12 +256,16 @@ TEST_F(PhotoExtractionRun, HiddenNamesAndReplacementsAreTheCallersAlone)
     std::vector<std::string> everyOtherName;
     for (std::size_t i = 0; i < photos.size(); i += 2)
         everyOtherName.push_back(photos[i].name);
+    const unsigned callersProcessors = platform::usableProcessors();
     for (const bool refusesNameless : {true, false}) {
         ThreadNotingFileServices noting(true, refusesNameless);
         const Outcome outcome = extractUnder(noting, craftAlbum(photos), AfterFault::stop,
                                              refusesNameless ? std::vector<std::string>{} : everyOtherName);
         expectAllExtracted(outcome, photos);
         EXPECT_EQ(noting.hiddenNameCallers(), std::set<std::thread::id>{std::this_thread::get_id()});
+        // Helpers that found nothing to do ended at once: the caller may
+        // still run on every processor it could.
+        EXPECT_EQ(platform::usableProcessors(), callersProcessors);
     }
 }
 

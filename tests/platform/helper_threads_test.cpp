@@ -4,7 +4,6 @@
 #include <pthread.h>
 #include <sched.h>
 
-#include <atomic>
 #include <vector>
 
 namespace kestrova::platform {
@@ -47,23 +46,35 @@ TEST(HelperThreads, AHelperIsKeptOnASpareProcessorNeverTheCallers)
         GTEST_SKIP() << "one processor: no helper is kept anywhere";
 
     for (const int processor : {spare.front(), spare.back(), -1}) {
-        // Read once it is placed: it may start before.
-        std::atomic<bool> placed = false;
         cpu_set_t kept;
-        std::thread helper = startHelperThread(
-            [&] {
-                while (!placed)
-                    std::this_thread::yield();
-                kept = affinityOfThisThread();
-            },
-            processor);
-        placed = true;
+        std::thread helper = startHelperThread([&kept] { kept = affinityOfThisThread(); }, processor);
         ASSERT_TRUE(helper.joinable());
         helper.join();
         if (processor == -1)
             EXPECT_TRUE(CPU_EQUAL(&kept, &callers)) << "left to the system, it may go where the caller may";
         else
             EXPECT_EQ(onlyProcessorOf(kept), processor);
+    }
+}
+
+// A helper's work begins only once it is kept where it was asked to be, and
+// the caller keeps its own processors, also when the work is over at once
+// (placing a thread that has ended would place whoever asks instead).
+TEST(HelperThreads, TheWorkBeginsWhereTheHelperIsKeptAndTheCallerStaysFree)
+{
+    const cpu_set_t callers = affinityOfThisThread();
+    const std::vector<int> spare = spareProcessors();
+    if (spare.empty())
+        GTEST_SKIP() << "one processor: no helper is kept anywhere";
+    for (std::size_t round = 0; round < 200; ++round) {
+        const int processor = spare[round % spare.size()];
+        cpu_set_t atStart;
+        std::thread helper = startHelperThread([&atStart] { atStart = affinityOfThisThread(); }, processor);
+        ASSERT_TRUE(helper.joinable());
+        helper.join();
+        ASSERT_EQ(onlyProcessorOf(atStart), processor) << "round " << round << ": the work began before it was placed";
+        const cpu_set_t now = affinityOfThisThread();
+        ASSERT_TRUE(CPU_EQUAL(&now, &callers)) << "round " << round << ": the caller was kept on one processor";
     }
 }
 
