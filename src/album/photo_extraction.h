@@ -78,7 +78,7 @@ private:
 
     // All below is the lock's.
     std::mutex lock_;
-    std::condition_variable workAhead_;  // helpers wait here: for room ahead, or the end
+    std::condition_variable workAhead_;  // helpers wait here: for room ahead, or a stop
     std::condition_variable settled_;    // the caller waits here: for its photo
     std::size_t turn_ = 0;               // changed by the caller alone
     std::size_t claimed_ = 0;            // the first photo no thread has taken yet
