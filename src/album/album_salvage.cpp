@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "album/album_reader.h"
+#include "album/range_sums.h"
 #include "album/record_scan.h"
 #include "album/salvage_names.h"
 #include "platform/heap.h"
@@ -39,10 +40,8 @@ platform::HeapBlock acquireSearchBlock(std::int64_t fileLength)
 bool readBlockAt(FileHandle file, std::int64_t offset, unsigned char* block, std::size_t length)
 {
     platform::FileServices& files = fileServices();
-    if (files.seek(file, offset, platform::SeekOrigin::start) != offset)
-        return false;
     for (std::size_t got = 0; got < length;) {
-        const long moved = files.read(file, block + got, length - got);
+        const long moved = files.readAt(file, offset + static_cast<std::int64_t>(got), block + got, length - got);
         if (moved <= 0)
             return false;
         got += static_cast<std::size_t>(moved);
@@ -62,33 +61,74 @@ std::int64_t photoEnd(const AlbumEntry& entry)
     return std::int64_t{entry.entryOffset} + static_cast<std::int64_t>(recordSize) + entry.dataSize;
 }
 
+// What a candidate record is, from its own bytes and those it claims.
+enum class Claim { damaged, sound, unreadable };
+
+// So many names in a row held by something that is kept mean someone is
+// making them as fast as they are tried.
+constexpr int mostNamesTried = 64;
+
 class Salvage {
 public:
-    Salvage(FileHandle file, std::int64_t length, platform::FolderHandle folder)
-        : file_(file), length_(length), folder_(folder)
+    Salvage(FileHandle file, std::int64_t length, platform::FolderHandle folder, RangeSums sums)
+        : file_(file), length_(length), folder_(folder), sums_(std::move(sums))
     {
     }
 
-    SalvageFind recover(const AlbumEntry& entry)
+    // Length and checksum, before anything is written: a hostile file's
+    // many candidates cost a sum each, never a file.
+    Claim check(const AlbumEntry& entry, SalvageFind& find)
     {
-        SalvageFind find{entry, entry.name(), StoreFault::none};
+        if (photoEnd(entry) > length_) {
+            find.fault = StoreFault::cutShort;
+            return Claim::damaged;
+        }
+        const std::int64_t dataStart = std::int64_t{entry.entryOffset} + static_cast<std::int64_t>(recordSize);
+        const std::optional<std::uint32_t> sum = sums_.sumOf(dataStart, photoEnd(entry));
+        if (!sum)
+            return Claim::unreadable;
+        if (*sum != entry.checksum) {
+            find.fault = StoreFault::checksumMismatch;
+            return Claim::damaged;
+        }
+        return Claim::sound;
+    }
+
+    // A sound photo out under its stored name, or the next free NAME~N
+    // where that name is a photo's of this salvage or something kept (a
+    // folder, a link, a read-only file) has it.
+    void recover(SalvageFind& find)
+    {
         if (!isPlainFileName(find.savedAs)) {
             find.fault = StoreFault::storedNameRefused;
-        } else if (photoEnd(entry) > length_) {
-            find.fault = StoreFault::cutShort;
-        } else {
-            find.savedAs = names_.freeName(find.savedAs);
-            find.fault = extractPhotoAs(file_, entry, find.savedAs, folder_);
-            if (find.fault == StoreFault::none)
-                names_.take(find.savedAs);
+            return;
         }
-        return find;
+        const std::string stored = find.savedAs;
+        for (int tried = 0; tried < mostNamesTried; ++tried) {
+            find.savedAs = names_.freeName(stored);
+            find.fault = heldByWhatIsKept(find.savedAs) ? StoreFault::nameHeld
+                                                         : extractPhotoAs(file_, find.entry, find.savedAs, folder_);
+            if (find.fault != StoreFault::nameHeld)
+                break;
+            names_.take(find.savedAs);
+        }
+        if (find.fault == StoreFault::none)
+            names_.take(find.savedAs);
     }
 
 private:
+    // Asked first so that a held name costs no copy; extraction asks again
+    // as it names the photo, which is what counts.
+    bool heldByWhatIsKept(const std::string& name) const
+    {
+        const std::optional<platform::FileStatus> status = fileServices().statusAt(folder_, name, false);
+        return status && (status->kind != platform::FileKind::regular || status->readOnly());
+    }
+
     FileHandle file_;
     std::int64_t length_;
     platform::FolderHandle folder_;
+    RangeSums sums_;
     SalvageNames names_;
 };
 
@@ -104,12 +144,13 @@ SalvageResult salvagePhotos(FileHandle file, platform::FolderHandle folder, cons
     }
     result.hasMagic = readAlbumMagic(file);
     const platform::HeapBlock block = acquireSearchBlock(status->size);
-    if (!block) {
+    std::optional<RangeSums> sums = RangeSums::over(file, status->size);
+    if (!block || !sums) {
         result.fault = StoreFault::noMemory;
         return result;
     }
 
-    Salvage salvage(file, status->size, folder);
+    Salvage salvage(file, status->size, folder, std::move(*sums));
     const std::int64_t lastRecord = std::min(status->size - static_cast<std::int64_t>(recordSize), furthestRecord);
     for (std::int64_t start = 0; start <= lastRecord;) {
         const auto length = static_cast<std::size_t>(
@@ -124,21 +165,30 @@ SalvageResult salvagePhotos(FileHandle file, platform::FolderHandle folder, cons
              (at = findSelfPlacedRecord(block.data(), at, windows, static_cast<std::uint32_t>(start))) < windows;) {
             RecordBytes record;
             std::memcpy(record.data(), block.data() + at, recordSize);
-            const AlbumEntry entry = decodeEntry(record);
-            if (!looksLikeEntry(entry)) {
+            SalvageFind find{decodeEntry(record), {}, StoreFault::none};
+            if (!looksLikeEntry(find.entry)) {
                 ++at;
                 continue;
             }
-            const SalvageFind find = salvage.recover(entry);
+            find.savedAs = find.entry.name();
+            const Claim claim = salvage.check(find.entry, find);
+            if (claim == Claim::unreadable) {
+                result.fault = StoreFault::readFailed;
+                return result;
+            }
+            if (claim == Claim::sound)
+                salvage.recover(find);
             ++result.found;
             report(find);
-            if (find.fault != StoreFault::none) {
+            if (find.fault == StoreFault::none)
+                ++result.recovered;
+            if (claim == Claim::damaged) {
                 ++at;
                 continue;
             }
-            ++result.recovered;
-            // The photo's bytes are its own: the search goes on after them.
-            const std::int64_t end = photoEnd(entry);
+            // A sound photo's bytes are its own, recovered or not: a record
+            // among them is a photo's content, not a find.
+            const std::int64_t end = photoEnd(find.entry);
             if (end >= next) {
                 next = end;
                 break;

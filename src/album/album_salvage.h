@@ -3,7 +3,9 @@
 // header is not followed: the whole file is searched for entries that stand
 // at their own offset (entryOffset), so a wrong count, a zeroed header, one
 // damaged entry or a cut-short end costs only the photos that are damaged
-// themselves. Each photo found is extracted as extractPhoto does.
+// themselves. Each photo found is tested by its length and checksum before
+// anything is written, so the time grows with the file's length whatever
+// its records claim; each sound one is extracted as extractPhoto does.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -19,7 +21,8 @@ namespace kestrova::album {
 struct SalvageFind {
     AlbumEntry entry;
     // Where it went: its stored name, or that name with ~N when a photo of
-    // that name was recovered before in this salvage.
+    // that name was recovered before in this salvage, or something that is
+    // kept (a folder, a link, a read-only file) has it in the folder.
     std::string savedAs;
     // none: recovered. storedNameRefused (not a plain file name), cutShort
     // (the file ends inside the photo), checksumMismatch, or why the
@@ -39,7 +42,8 @@ using SalvageReport = std::function<void(const SalvageFind&)>;
 
 // Searches file (from openRegularFile) from its start and extracts what it
 // finds into folder, reporting each photo found, in file order, once dealt
-// with. The bytes of a recovered photo are not searched again.
+// with. The bytes of a sound photo are not searched again: a record among
+// them is its content.
 SalvageResult salvagePhotos(platform::FileHandle file, platform::FolderHandle folder, const SalvageReport& report);
 
 }  // namespace kestrova::album

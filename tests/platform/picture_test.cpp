@@ -12,6 +12,7 @@
 #include "platform/file_services.h"
 #include "platform/picture/picture.h"
 #include "sample_photos.h"
+#include "support/counting_file_services.h"
 #include "support/picture_colours.h"
 #include "support/scratch_dir.h"
 
@@ -139,6 +140,48 @@ INSTANTIATE_TEST_SUITE_P(
                    return gif;
                }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+// An image is held to the size a preview can show, whatever its logical
+// screen says, and only the rows on the screen are decoded: no GIF keeps a
+// preview waiting for long.
+TEST_F(Pictures, AnImageIsDecodedOnlyAsFarAsItsScreenShowsIt)
+{
+    const SamplePhoto tall{"TALL.GIF", 400, 300, 2};
+    const Bytes gif = samples::sampleGif(tall);
+    constexpr std::size_t descriptor = headerAndPalette;
+    ASSERT_EQ(gif[descriptor], 0x2C);
+    const auto setSize = [](Bytes& bytes, std::size_t at, int width, int height) {
+        bytes[at] = static_cast<std::uint8_t>(width);
+        bytes[at + 1] = static_cast<std::uint8_t>(width >> 8);
+        bytes[at + 2] = static_cast<std::uint8_t>(height);
+        bytes[at + 3] = static_cast<std::uint8_t>(height >> 8);
+    };
+    const auto bytesRead = [&](const Bytes& bytes, std::optional<Picture>& picture) {
+        testing::CountingFileServices counting;
+        const ScopedFileServices scoped(counting);
+        picture = decoded(bytes);
+        std::size_t total = 0;
+        for (const auto& transfer : counting.reads())
+            total += transfer.second;
+        return total;
+    };
+
+    Bytes shortScreen = gif;
+    setSize(shortScreen, 6, 400, 10);
+    std::optional<Picture> picture;
+    EXPECT_LT(bytesRead(shortScreen, picture), gif.size() / 2);
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->width, 400);
+    ASSERT_EQ(picture->height, 10);
+    const Picture whole = pictureOf(tall);
+    EXPECT_TRUE(std::equal(picture->rgba.begin(), picture->rgba.end(), whole.rgba.begin()));
+
+    Bytes hugeImage = gif;
+    setSize(hugeImage, 6, 1, 1);
+    setSize(hugeImage, descriptor + 5, 65535, 65535);
+    EXPECT_LT(bytesRead(hugeImage, picture), gif.size() / 2);
+    EXPECT_FALSE(picture);
+}
 
 // As inside an album: from its offset, and never past its length.
 TEST_F(Pictures, AGifAmongOtherBytesIsReadFromItsPlaceAndWithinItsLength)

@@ -14,6 +14,8 @@ namespace {
 using picture::PictureLibraries;
 
 // A picture this large is not a photo to preview; its pixels would take 48 MiB.
+// The image inside the logical screen is held to it too: a tiny screen may
+// claim an image of four billion pixels, which would take seconds to decode.
 constexpr std::int64_t mostPixels = 16 * 1024 * 1024;
 
 // What giflib reads from: a file's bytes from its position on, up to a
@@ -122,7 +124,7 @@ std::optional<Picture> GifReader::readImage()
         return std::nullopt;
     const GifImageDesc& image = file_->Image;
     const ColorMapObject* colours = image.ColorMap ? image.ColorMap : file_->SColorMap;
-    if (!colours || image.Width <= 0 || image.Height <= 0)
+    if (!colours || image.Width <= 0 || image.Height <= 0 || std::int64_t{image.Width} * image.Height > mostPixels)
         return std::nullopt;
     Picture picture{file_->SWidth, file_->SHeight, {}};
     picture.rgba.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4);
@@ -136,9 +138,12 @@ std::optional<Picture> GifReader::readImage()
     constexpr Pass interlaced[] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
     constexpr Pass sequential[] = {{0, 1}};
     const auto passes = image.Interlace ? std::span<const Pass>(interlaced) : std::span<const Pass>(sequential);
+    // Rows below the screen are never shown; a single pass stops before them.
+    const int shownRows = std::clamp(picture.height - image.Top, 0, image.Height);
+    const int decodedRows = image.Interlace ? image.Height : shownRows;
     std::vector<GifPixelType> line(static_cast<std::size_t>(image.Width));
     for (const Pass& pass : passes) {
-        for (int row = pass.first; row < image.Height; row += pass.step) {
+        for (int row = pass.first; row < decodedRows; row += pass.step) {
             if (gif_.DGifGetLine(file_, line.data(), image.Width) == GIF_ERROR)
                 return std::nullopt;
             const int y = image.Top + row;

@@ -28,8 +28,8 @@ struct Picture {
 
 // The first image of the GIF that starts at the file's position and takes at
 // most length bytes, on its logical screen; transparent pixels and pixels
-// outside the image are black. nullopt when giflib cannot decode it, or it
-// would take more than 16 megapixels.
+// outside the image are black. nullopt when giflib cannot decode it, or its
+// screen or its first image would take more than 16 megapixels.
 std::optional<Picture> decodeGif(FileHandle file, std::int64_t length);
 
 struct CellArea {
