@@ -8,6 +8,7 @@
 #include "cli/messages.h"
 #include "cli/usage_text.h"
 #include "platform/interrupts.h"
+#include "platform/standard_streams.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ ExitStatus run(const Invocation& invocation)
 
 int main(int argc, char** argv)
 {
+    if (!kestrova::platform::holdStandardStreams())
+        return static_cast<int>(ExitStatus::photoFailed);
     // extract, salvage and create write under hidden names; an interruption removes them.
     kestrova::platform::installInterruptHandlers();
 

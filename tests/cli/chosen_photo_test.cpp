@@ -110,5 +110,25 @@ TEST_F(AlbumCommand, VersionNamesTheProgramAndItsVersion)
     EXPECT_NE(full.err.find("cannot write the version"), std::string::npos) << full.err;
 }
 
+// Started with its standard streams closed, the command holds them on
+// /dev/null: the album, the folder and the photos get numbers of their
+// own, and what it says goes nowhere.
+TEST_F(AlbumCommand, StandardStreamsClosedAtStartAreHeldOpen)
+{
+    Bytes album = craftAlbum(photos);
+    album[entryOffsetOf(album, 1) + 128] ^= 0x01;
+    writeFile(folder.file("THE.ALB"), album);
+    const CommandOutcome extracted = runAlbumCommandWithStreamsClosed({"extract", "THE.ALB"}, folder.path());
+    ASSERT_TRUE(extracted.ended);
+    EXPECT_EQ(extracted.exitStatus, photoFailed);
+    for (std::size_t i = 0; i < photos.size(); ++i) {
+        if (i != 1)
+            EXPECT_EQ(readFile(folder.file(photos[i].name)), photos[i].data) << photos[i].name;
+    }
+    EXPECT_FALSE(holdsHiddenFile(folder));
+    const CommandOutcome version = runAlbumCommandWithStreamsClosed({"--version"}, folder.path());
+    EXPECT_EQ(version.exitStatus, success);
+}
+
 }  // namespace
 }  // namespace kestrova::testing

@@ -33,7 +33,7 @@ Clock::time_point deadlineAfter(double seconds)
 }  // namespace
 
 RunningCommand::RunningCommand(const std::vector<std::string>& arguments, const std::string& workingDirectory,
-                               const std::string& standardOutput)
+                               const std::string& standardOutput, bool streamsClosed)
 {
     // Everything the child needs is made before fork: after it, only
     // async-signal-safe calls.
@@ -60,6 +60,10 @@ RunningCommand::RunningCommand(const std::vector<std::string>& arguments, const 
         if (out < 0 || err < 0 || nothing < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::dup2(nothing, 0) < 0 ||
             ::chdir(workingDirectory.c_str()) != 0)
             ::_exit(127);
+        if (streamsClosed) {
+            for (const int stream : {0, 1, 2, out, err, nothing})
+                ::close(stream);
+        }
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
@@ -101,6 +105,13 @@ CommandOutcome runAlbumCommand(const std::vector<std::string>& arguments, const 
                                const std::string& standardOutput)
 {
     RunningCommand command(arguments, workingDirectory, standardOutput);
+    return command.wait();
+}
+
+CommandOutcome runAlbumCommandWithStreamsClosed(const std::vector<std::string>& arguments,
+                                                const std::string& workingDirectory)
+{
+    RunningCommand command(arguments, workingDirectory, "", true);
     return command.wait();
 }
 

@@ -23,9 +23,9 @@ class RunningCommand {
 public:
     // Starts kestrova-album with these arguments in workingDirectory; its
     // standard output is caught unless it is sent to standardOutput (a path
-    // such as /dev/full).
+    // such as /dev/full), or its three standard streams are left closed.
     RunningCommand(const std::vector<std::string>& arguments, const std::string& workingDirectory,
-                   const std::string& standardOutput = "");
+                   const std::string& standardOutput = "", bool streamsClosed = false);
     // Kills a child that is still running.
     ~RunningCommand();
     RunningCommand(const RunningCommand&) = delete;
@@ -42,6 +42,9 @@ private:
 
 CommandOutcome runAlbumCommand(const std::vector<std::string>& arguments, const std::string& workingDirectory,
                                const std::string& standardOutput = "");
+// With standard input, output and error closed, as `<&- >&- 2>&-` leaves them.
+CommandOutcome runAlbumCommandWithStreamsClosed(const std::vector<std::string>& arguments,
+                                                const std::string& workingDirectory);
 
 // Polls condition until it holds or secondsAllowed have passed.
 bool eventually(const std::function<bool()>& condition, double secondsAllowed = 30);
