@@ -11,12 +11,12 @@
 
 namespace kestrova::builder {
 
-const int builderExitKeys[4] = {keys::esc, keys::altB, keys::altC, ui::endOfKeys};
+const int builderExitKeys[4] = {keys::esc, keys::altB, keys::altC, kit::endOfKeys};
 
 namespace {
 
-using ui::ElementKind;
-using ui::FormElement;
+using kit::ElementKind;
+using kit::FormElement;
 
 constexpr int albumNameField = 0;
 constexpr int firstPhotoColumn = 3;
@@ -25,14 +25,14 @@ constexpr int unitText = 10;
 constexpr std::int16_t albumNameWidth = 8;
 constexpr std::size_t photoRows = 12;
 
-const ui::ButtonDef buildButton{"Build", 2, 0x70, 0x74, keys::altB};
-const ui::ButtonDef cancelButton{"Cancel", 2, 0x70, 0x74, keys::altC};
+const kit::ButtonDef buildButton{"Build", 2, 0x70, 0x74, keys::altB};
+const kit::ButtonDef cancelButton{"Cancel", 2, 0x70, 0x74, keys::altC};
 
 // The template: no data references, and row 0 for the size row until the
 // photo count is known.
 const FormElement builderForm[] = {
     {0, 2, 17, "Album filename", ElementKind::textEntry,
-     ui::elementFlags::upperCase | ui::elementFlags::fileNameCharacters, albumNameWidth, {}},
+     kit::elementFlags::upperCase | kit::elementFlags::fileNameCharacters, albumNameWidth, {}},
     {1, 2, 26, ".ALB", ElementKind::staticText, 0, 0, {}},
     {2, 7, 2, "Photo Images:", ElementKind::staticText, 0, 0, {}},
     {3, 8, 1, nullptr, ElementKind::markList, 0, 0, {}},
@@ -42,9 +42,9 @@ const FormElement builderForm[] = {
     {7, 2, 65, nullptr, ElementKind::button, 0, 0, &buildButton},
     {8, 5, 65, nullptr, ElementKind::button, 0, 0, &cancelButton},
     {9, 0, 17, "Album filesize", ElementKind::numberDisplay,
-     ui::elementFlags::displayOnly | ui::elementFlags::decimalNumber, 5, {}},
+     kit::elementFlags::displayOnly | kit::elementFlags::decimalNumber, 5, {}},
     {10, 0, 23, "k", ElementKind::staticText, 0, 0, {}},
-    {ui::endOfForm, 0, 0, nullptr, ElementKind::staticText, 0, 0, {}},
+    {kit::endOfForm, 0, 0, nullptr, ElementKind::staticText, 0, 0, {}},
 };
 
 }  // namespace
@@ -64,7 +64,7 @@ BuilderDialog::BuilderDialog(PhotoList photos)
     form_[albumSizeDisplay].row = row;
     form_[unitText].row = row;
     for (std::size_t column = photos_.size(); column < photoColumnCount; ++column)
-        form_[firstPhotoColumn + column].flags |= ui::elementFlags::disabled;
+        form_[firstPhotoColumn + column].flags |= kit::elementFlags::disabled;
 }
 
 // The header and every marked photo, row by row up to the slot after the

@@ -7,7 +7,7 @@
 
 #include "builder/photo_list.h"
 #include "platform/pc_keys.h"
-#include "ui/dialog_records.h"
+#include "kit/form_records.h"
 
 namespace kestrova::builder {
 
@@ -44,7 +44,7 @@ public:
     std::int32_t albumSizeK() const { return albumSizeK_; }
 
 private:
-    int checkBuilderExit(ui::FormElement* elements, int focused, int key);
+    int checkBuilderExit(kit::FormElement* elements, int focused, int key);
     int builderKeyHook(int key);
     int previewKeyHook(int key);
     void showAlbumSize();
@@ -55,7 +55,7 @@ private:
     std::array<char, 80> albumName_{};
     std::int32_t albumSizeK_ = 1;
     // The working copy of the element list, pointing at the members above.
-    std::vector<ui::FormElement> form_;
+    std::vector<kit::FormElement> form_;
 };
 
 }  // namespace kestrova::builder

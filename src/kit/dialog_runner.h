@@ -8,7 +8,10 @@
 
 namespace kestrova::kit {
 
-// Row and column -1 centre the window. exitKeys ends with 0. bottomText may
+// Exit-key lists end with this code.
+inline constexpr int endOfKeys = 0;
+
+// Row and column -1 centre the window. exitKeys ends with endOfKeys. bottomText may
 // be null. Result: the index in exitKeys of the key that ended the dialog;
 // 0 when the dialog cannot start (no memory, no terminal shown).
 int runDialog(int row, int column, FormElement* elements, int firstFocus, const int* exitKeys,

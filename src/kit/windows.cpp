@@ -126,11 +126,6 @@ void placeCursor(int row, int column)
     moveCursor(place.top + row, place.left + column);
 }
 
-void writeCell(int row, int column, std::uint8_t character, std::uint8_t attribute)
-{
-    putInside(detail::activeWindowRecord(), row, column, {character, attribute});
-}
-
 void writeCells(int row, int column, std::span<const platform::ScreenCell> cells)
 {
     const Window& window = detail::activeWindowRecord();

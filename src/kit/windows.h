@@ -46,7 +46,6 @@ void placeCursor(int row, int column);
 // Writes characters as cells into the active window, cut at its inside; a
 // control character is drawn as its PC glyph, never acted on.
 void writeText(int row, int column, std::string_view text, std::uint8_t attribute);
-void writeCell(int row, int column, std::uint8_t character, std::uint8_t attribute);
 // Cells as they are (a picture's among them), from left to right.
 void writeCells(int row, int column, std::span<const platform::ScreenCell> cells);
 

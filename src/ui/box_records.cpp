@@ -7,19 +7,19 @@ namespace {
 
 constexpr int narrowestText = 20;
 
-FormElement shownText(char* text)
+kit::FormElement shownText(char* text)
 {
     const int width = boxTextWidth(text);
-    return {0, 2, 2, nullptr, ElementKind::textEntry, elementFlags::displayOnly, static_cast<std::int16_t>(width + 4),
+    return {0, 2, 2, nullptr, kit::ElementKind::textEntry, kit::elementFlags::displayOnly, static_cast<std::int16_t>(width + 4),
             text};
 }
 
-FormElement buttonAt(std::int16_t number, int column, const ButtonDef& button)
+kit::FormElement buttonAt(std::int16_t number, int column, const kit::ButtonDef& button)
 {
-    return {number, 4, static_cast<std::int16_t>(column), nullptr, ElementKind::button, 0, 0, &button};
+    return {number, 4, static_cast<std::int16_t>(column), nullptr, kit::ElementKind::button, 0, 0, &button};
 }
 
-FormElement endOfList() { return {endOfForm, 0, 0, nullptr, ElementKind::staticText, 0, 0, {}}; }
+kit::FormElement endOfList() { return {kit::endOfForm, 0, 0, nullptr, kit::ElementKind::staticText, 0, 0, {}}; }
 
 }  // namespace
 
@@ -29,13 +29,13 @@ int boxTextWidth(const char* text)
     return length < narrowestText ? narrowestText : length;
 }
 
-std::array<FormElement, 3> errorBoxElements(char* message)
+std::array<kit::FormElement, 3> errorBoxElements(char* message)
 {
     const int width = boxTextWidth(message);
     return {shownText(message), buttonAt(1, (width - 2) / 2, okButton), endOfList()};
 }
 
-std::array<FormElement, 4> questionBoxElements(char* question)
+std::array<kit::FormElement, 4> questionBoxElements(char* question)
 {
     const int quarter = (boxTextWidth(question) + 4) / 4;
     return {shownText(question), buttonAt(1, quarter + 2, yesButton), buttonAt(2, 2 * quarter + 5, noButton),

@@ -11,8 +11,8 @@
 
 namespace kestrova::ui {
 
-int runMessageBox(FormElement* elements, int firstFocus, const int* exitKeys, const char* title,
-                  KeyTranslation translation)
+int runMessageBox(kit::FormElement* elements, int firstFocus, const int* exitKeys, const char* title,
+                  kit::KeyTranslation translation)
 {
     const kit::WindowHandle remembered = kit::activeWindow();
     kit::ClickRegionList clickRegions = kit::saveAndClearClickRegions();

@@ -7,6 +7,7 @@
 #include "kit/dialog_runner.h"
 #include "kit/keyboard.h"
 #include "platform/ascii_text.h"
+#include "platform/pc_keys.h"
 #include "ui/box_records.h"
 #include "ui/box_surroundings.h"
 
@@ -33,21 +34,21 @@ void showErrorBox(const char* format, ...)
     std::vsnprintf(message, sizeof message, format, arguments);
     va_end(arguments);
 
-    std::array<FormElement, 3> elements = errorBoxElements(message);
+    std::array<kit::FormElement, 3> elements = errorBoxElements(message);
     runMessageBox(elements.data(), 1, errorBoxExitKeys, " Error! ", nullptr);
 }
 
 int askYesNo(int defaultButton, const char* question, const char* title)
 {
     std::string shown = question;
-    std::array<FormElement, 4> elements = questionBoxElements(shown.data());
+    std::array<kit::FormElement, 4> elements = questionBoxElements(shown.data());
     const int result = runMessageBox(elements.data(), defaultButton + 1, questionBoxExitKeys, title,
-                                     KeyTranslation::calling<yesNoKeyHook>());
+                                     kit::KeyTranslation::calling<yesNoKeyHook>());
     constexpr int answers[] = {keys::esc, answerNo, answerYes};
     return result >= 0 && result <= 2 ? answers[result] : keys::esc;
 }
 
-int abandonChangesGuard(FormElement*, int, int key)
+int abandonChangesGuard(kit::FormElement*, int, int key)
 {
     if (key != keys::esc && key != keys::altC)
         return kit::letKeyAct;

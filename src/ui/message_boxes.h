@@ -2,7 +2,7 @@
 // The error box, the yes/no question box and the two small key routines
 // built on them. Around each box the kit state that the code which opened it
 // relies on is kept; only the colours come back as scheme 0.
-#include "ui/dialog_records.h"
+#include "kit/form_records.h"
 
 namespace kestrova::ui {
 
@@ -16,7 +16,7 @@ int askYesNo(int defaultButton, const char* question, const char* title);
 
 // Exit-handler part: for Esc and Alt+C after edits, asks "Abandon changes
 // made?". -1 lets the key act, -3 keeps the dialog open.
-int abandonChangesGuard(FormElement* elements, int focused, int key);
+int abandonChangesGuard(kit::FormElement* elements, int focused, int key);
 
 // Key translation for the question box: y and n act as Alt+Y and Alt+N, other
 // small letters come back as capitals.

@@ -189,10 +189,11 @@ TEST_F(PhotoExtractionRun, EveryPhotoComesOutWholeAndStampedWithNothingElseLeft)
         ThreadNotingFileServices noting(servesThreads);
         expectAllExtracted(extractUnder(noting, craftAlbum(photos), AfterFault::stop), photos);
         EXPECT_EQ(openDescriptorCount(), descriptors);
-        if (!servesThreads)
+        if (!servesThreads) {
             EXPECT_EQ(noting.callers(), std::set<std::thread::id>{std::this_thread::get_id()});
-        else if (platform::usableProcessors() >= 2)
+        } else if (platform::usableProcessors() >= 2) {
             EXPECT_GT(noting.callers().size(), 1u) << "no helper wrote a photo";
+        }
     }
 }
 

@@ -6,7 +6,7 @@
 #include "builder/builder_dialog.h"
 #include "builder_dialog_run.h"
 #include "kit/keyboard.h"
-#include "ui/dialog_records.h"
+#include "platform/pc_keys.h"
 
 namespace kestrova::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include "headless_program.h"
 #include "support/album_bytes.h"
 #include "support/scratch_dir.h"
-#include "ui/dialog_records.h"
+#include "platform/pc_keys.h"
 
 namespace kestrova::testing {
 namespace {

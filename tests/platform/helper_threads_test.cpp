@@ -39,8 +39,9 @@ TEST(HelperThreads, AHelperIsKeptOnASpareProcessorNeverTheCallers)
     EXPECT_EQ(spare.size() + 1, usableProcessors());
     for (const int processor : spare) {
         EXPECT_TRUE(CPU_ISSET(processor, &callers)) << processor;
-        if (before == after)
+        if (before == after) {
             EXPECT_NE(processor, before) << "the caller's own processor is spare";
+        }
     }
     if (spare.empty())
         GTEST_SKIP() << "one processor: no helper is kept anywhere";

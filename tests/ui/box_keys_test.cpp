@@ -18,7 +18,7 @@ TEST(BoxRecords, ExitKeyListsAndButtons)
     EXPECT_EQ(std::vector<int>(std::begin(ui::questionBoxExitKeys), std::end(ui::questionBoxExitKeys)),
               (std::vector<int>{27, -49, -21, 0}));
     struct Expected {
-        const ui::ButtonDef& button;
+        const kit::ButtonDef& button;
         const char* label;
         int hotkey;
     };
@@ -37,7 +37,7 @@ TEST(BoxRecords, ElementListsFollowTheTextWidth)
     char message[] = "An ALBUM filename must be specified before a BUILDING!";
     const auto error = ui::errorBoxElements(message);
     EXPECT_EQ(error[0].width, 58);
-    EXPECT_EQ(error[0].flags, ui::elementFlags::displayOnly);
+    EXPECT_EQ(error[0].flags, kit::elementFlags::displayOnly);
     EXPECT_EQ(error[1].column, 26);
     EXPECT_EQ(error[1].row, 4);
     EXPECT_EQ(error[2].number, -1);

@@ -3,6 +3,7 @@
 #include "kit/colours.h"
 #include "kit/message_window.h"
 #include "kit/screen.h"
+#include "platform/pc_keys.h"
 #include "ui/message_boxes.h"
 #include "ui/screen_setup.h"
 #include "ui_fixture.h"

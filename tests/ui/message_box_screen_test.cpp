@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/screen.h"
+#include "platform/pc_keys.h"
 #include "ui/message_boxes.h"
 #include "support/box_goldens.h"
 #include "ui_fixture.h"
