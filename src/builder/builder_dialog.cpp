@@ -1,6 +1,7 @@
 #include "builder/builder_dialog.h"
 
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "builder/photo_preview.h"
@@ -144,13 +145,14 @@ int BuilderDialog::runBuilderDialog()
     kit::setKeyHook(keys::space, hook);
     kit::setKeyHook(recomputeKey, hook);
     kit::setKeyHook(previewKey, kit::KeyHook::calling<&BuilderDialog::previewKeyHook>(*this));
-    const int ended = kit::runDialog(-1, -1, form_.data(), albumNameField, builderExitKeys, nullptr,
+    const std::optional<int> ended = kit::runDialog(-1, -1, form_.data(), albumNameField, builderExitKeys, nullptr,
                                      " Photo Album Builder ",
                                      kit::ExitHandler::calling<&BuilderDialog::checkBuilderExit>(*this));
     kit::setKeyHook(keys::space, nullptr);
     kit::setKeyHook(recomputeKey, nullptr);
     kit::setKeyHook(previewKey, nullptr);
-    return builderExitKeys[ended];
+    // A dialog that could not start ends as Esc would: nothing is built.
+    return ended ? builderExitKeys[*ended] : keys::esc;
 }
 
 }  // namespace kestrova::builder

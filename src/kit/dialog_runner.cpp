@@ -220,14 +220,14 @@ DialogRun* runningDialog(const FormElement* elements)
 
 }  // namespace
 
-int runDialog(int row, int column, FormElement* elements, int firstFocus, const int* exitKeys, const char* bottomText,
-              const char* title, ExitHandler exitHandler)
+std::optional<int> runDialog(int row, int column, FormElement* elements, int firstFocus, const int* exitKeys,
+                             const char* bottomText, const char* title, ExitHandler exitHandler)
 {
     if (!terminalShown())
-        return 0;
+        return std::nullopt;
     const RunnerKeys keyList = RunnerKeys::take(exitKeys);
     if (!keyList)
-        return 0;
+        return std::nullopt;
 
     refreshDialogColours();
     DialogRun run;

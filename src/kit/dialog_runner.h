@@ -3,6 +3,7 @@
 // focus loop over them, and the exit handler's say over every key that ends
 // an element's editing.
 #include <cstdint>
+#include <optional>
 
 #include "kit/form_records.h"
 
@@ -12,10 +13,10 @@ namespace kestrova::kit {
 inline constexpr int endOfKeys = 0;
 
 // Row and column -1 centre the window. exitKeys ends with endOfKeys. bottomText may
-// be null. Result: the index in exitKeys of the key that ended the dialog;
-// 0 when the dialog cannot start (no memory, no terminal shown).
-int runDialog(int row, int column, FormElement* elements, int firstFocus, const int* exitKeys,
-              const char* bottomText, const char* title, ExitHandler exitHandler);
+// be null. Result: the index in exitKeys of the key that ended the dialog,
+// or none when the dialog cannot start (no memory, no terminal shown).
+std::optional<int> runDialog(int row, int column, FormElement* elements, int firstFocus, const int* exitKeys,
+                             const char* bottomText, const char* title, ExitHandler exitHandler);
 
 // Draws one element of a running dialog again from its data; a disabled
 // element is not drawn. Nothing happens when elements is not running.

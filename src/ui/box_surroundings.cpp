@@ -11,8 +11,8 @@
 
 namespace kestrova::ui {
 
-int runMessageBox(kit::FormElement* elements, int firstFocus, const int* exitKeys, const char* title,
-                  kit::KeyTranslation translation)
+std::optional<int> runMessageBox(kit::FormElement* elements, int firstFocus, const int* exitKeys, const char* title,
+                                 kit::KeyTranslation translation)
 {
     const kit::WindowHandle remembered = kit::activeWindow();
     kit::ClickRegionList clickRegions = kit::saveAndClearClickRegions();
@@ -23,7 +23,7 @@ int runMessageBox(kit::FormElement* elements, int firstFocus, const int* exitKey
     setColourScheme(1);
     const std::uint16_t changed = kit::changedFlag();
 
-    const int result = kit::runDialog(-1, -1, elements, firstFocus, exitKeys, nullptr, title, nullptr);
+    const std::optional<int> result = kit::runDialog(-1, -1, elements, firstFocus, exitKeys, nullptr, title, nullptr);
 
     kit::setChangedFlag(changed);
     kit::setOptions(kit::options() & ~kit::option::noHintLine);

@@ -42,10 +42,11 @@ int askYesNo(int defaultButton, const char* question, const char* title)
 {
     std::string shown = question;
     std::array<kit::FormElement, 4> elements = questionBoxElements(shown.data());
-    const int result = runMessageBox(elements.data(), defaultButton + 1, questionBoxExitKeys, title,
-                                     kit::KeyTranslation::calling<yesNoKeyHook>());
+    const std::optional<int> result = runMessageBox(elements.data(), defaultButton + 1, questionBoxExitKeys, title,
+                                                    kit::KeyTranslation::calling<yesNoKeyHook>());
+    // A box that could not be shown answers as Esc would.
     constexpr int answers[] = {keys::esc, answerNo, answerYes};
-    return result >= 0 && result <= 2 ? answers[result] : keys::esc;
+    return result && *result >= 0 && *result <= 2 ? answers[*result] : keys::esc;
 }
 
 int abandonChangesGuard(kit::FormElement*, int, int key)

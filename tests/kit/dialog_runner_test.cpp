@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "form_builders.h"
@@ -52,7 +53,7 @@ protected:
         verdicts.clear();
     }
 
-    int run(int firstFocus = 0) { return kit::runDialog(-1, -1, elements, firstFocus, exitKeys, nullptr, " Test ", recording); }
+    std::optional<int> run(int firstFocus = 0) { return kit::runDialog(-1, -1, elements, firstFocus, exitKeys, nullptr, " Test ", recording); }
 
     char name[16] = "";
     kit::MarkItem items[3] = {{0, "ALPHA.GIF"}, {0, "BETA.GIF"}, {0, nullptr}};
@@ -237,7 +238,7 @@ TEST_F(KitTest, DialogCannotStartWithoutMemoryAndReadsNoKey)
     platform::ScopedHeap refusing(heap);
     FormElement elements[] = {staticTextAt(0, 2, 2, "Hello"), endOfElements()};
     const int exitKeys[] = {keys::esc, keys::altB, keys::altC, 0};
-    EXPECT_EQ(kit::runDialog(-1, -1, elements, 0, exitKeys, nullptr, " T ", recording), 0);
+    EXPECT_EQ(kit::runDialog(-1, -1, elements, 0, exitKeys, nullptr, " T ", recording), std::nullopt);
     EXPECT_EQ(terminal.inputsRead(), 0u);
 }
 
@@ -247,7 +248,7 @@ TEST(DialogWithoutScreen, CannotStartOnATerminalThatIsNotShown)
     startKit(terminal);
     FormElement elements[] = {staticTextAt(0, 2, 2, "Hello"), endOfElements()};
     const int exitKeys[] = {keys::esc, 0};
-    EXPECT_EQ(kit::runDialog(-1, -1, elements, 0, exitKeys, nullptr, " T ", nullptr), 0);
+    EXPECT_EQ(kit::runDialog(-1, -1, elements, 0, exitKeys, nullptr, " T ", nullptr), std::nullopt);
     EXPECT_EQ(terminal.inputsRead(), 0u);
 }
 

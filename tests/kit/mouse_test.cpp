@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "form_builders.h"
@@ -36,7 +37,7 @@ protected:
         focusSeen.clear();
     }
 
-    int run() { return kit::runDialog(-1, -1, elements, 0, exitKeys, nullptr, " T ", recording); }
+    std::optional<int> run() { return kit::runDialog(-1, -1, elements, 0, exitKeys, nullptr, " T ", recording); }
 
     static constexpr int top = 6;
     static constexpr int left = 20;
