@@ -53,7 +53,10 @@ protected:
         verdicts.clear();
     }
 
-    std::optional<int> run(int firstFocus = 0) { return kit::runDialog(-1, -1, elements, firstFocus, exitKeys, nullptr, " Test ", recording); }
+    std::optional<int> run(int firstFocus = 0)
+    {
+        return kit::runDialog(-1, -1, elements, firstFocus, exitKeys, nullptr, " Test ", recording);
+    }
 
     char name[16] = "";
     kit::MarkItem items[3] = {{0, "ALPHA.GIF"}, {0, "BETA.GIF"}, {0, nullptr}};
