@@ -5,7 +5,8 @@
 // the shell sees the signal.
 // And Ctrl+Z, in the middle of an extraction and in the builder: the shell
 // has the terminal, in its own modes, while the program is stopped; after fg
-// the run goes on to its end, and the builder's dialog is drawn again.
+// the run goes on to its end, and the builder's dialog is drawn again; with
+// SIGTSTP ignored from the start, Ctrl+Z stops nothing.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -219,6 +220,41 @@ TEST_F(InterruptedRun, StoppedInTheBuilderTheShellHasItsModesAndTheDialogComesBa
     EXPECT_EQ(session.modes(), "alternate 1, cursor 1, mouse 1, cursor keys 1, keypad 1");
     session.sendKeys({"Escape"});
     EXPECT_TRUE(session.waitUntil([&] { return session.modes() == untouchedModes; })) << session.modes();
+}
+
+// Whether the process ignores the signal, from the SigIgn mask of /proc/<pid>/status.
+bool ignores(pid_t pid, int signal)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("SigIgn:"))
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+    return false;
+}
+
+// A program started with SIGTSTP ignored (by a parent that wants no stops,
+// or a shell without job control) keeps it ignored: Ctrl+Z leaves the dialog
+// as it is. Started from a shell with job control, so that a stop would stop.
+TEST_F(InterruptedRun, CtrlZWithTheStopIgnoredFromTheStartLeavesTheBuilderRunning)
+{
+    for (const char* photo : {"A.GIF", "B.GIF"})
+        writeFile(folder.file(photo), randomBytes(100, 3));
+    TmuxSession session("cd '" + folder.path() + "' && exec env -i PATH=/usr/bin:/bin " + terminalSetting +
+                        " dash -i");
+    const pid_t shell = std::stoi(session.query("#{pane_pid}"));
+    session.sendKeys({"sh -c \"trap '' TSTP; exec '" + program + "' build\"", "Enter"});
+    pid_t running = -1;
+    ASSERT_TRUE(session.waitUntil([&] { return (running = programStartedBy(shell)) > 0; }))
+        << "kestrova did not start";
+    ASSERT_TRUE(session.waitForText(" Photo Album Builder "));
+    EXPECT_TRUE(ignores(running, SIGTSTP)) << "SIGTSTP was taken over";
+
+    session.sendKeys({"C-z"});
+    // Keys typed after it reach the dialog only if it was not stopped.
+    session.sendKeys({"trip"});
+    EXPECT_TRUE(session.waitForText("TRIP")) << ::testing::PrintToString(session.lines());
+    EXPECT_NE(processState(running), 'T');
+    EXPECT_EQ(session.modes(), "alternate 1, cursor 1, mouse 1, cursor keys 1, keypad 1");
 }
 
 }  // namespace
