@@ -145,9 +145,9 @@ int BuilderDialog::runBuilderDialog()
     kit::setKeyHook(keys::space, hook);
     kit::setKeyHook(recomputeKey, hook);
     kit::setKeyHook(previewKey, kit::KeyHook::calling<&BuilderDialog::previewKeyHook>(*this));
-    const std::optional<int> ended = kit::runDialog(-1, -1, form_.data(), albumNameField, builderExitKeys, nullptr,
-                                     " Photo Album Builder ",
-                                     kit::ExitHandler::calling<&BuilderDialog::checkBuilderExit>(*this));
+    const std::optional<int> ended =
+        kit::runDialog(-1, -1, form_.data(), albumNameField, builderExitKeys, nullptr, " Photo Album Builder ",
+                       kit::ExitHandler::calling<&BuilderDialog::checkBuilderExit>(*this));
     kit::setKeyHook(keys::space, nullptr);
     kit::setKeyHook(recomputeKey, nullptr);
     kit::setKeyHook(previewKey, nullptr);

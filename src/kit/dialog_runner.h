@@ -12,9 +12,10 @@ namespace kestrova::kit {
 // Exit-key lists end with this code.
 inline constexpr int endOfKeys = 0;
 
-// Row and column -1 centre the window. exitKeys ends with endOfKeys. bottomText may
-// be null. Result: the index in exitKeys of the key that ended the dialog,
-// or none when the dialog cannot start (no memory, no terminal shown).
+// Row and column -1 centre the window. exitKeys ends with endOfKeys.
+// bottomText may be null. Result: the index in exitKeys of the key that ended
+// the dialog, or none when the dialog cannot start (no memory, no terminal
+// shown).
 std::optional<int> runDialog(int row, int column, FormElement* elements, int firstFocus, const int* exitKeys,
                              const char* bottomText, const char* title, ExitHandler exitHandler);
 
