@@ -5,7 +5,7 @@
 
 #include "checks/check_site.h"
 #include "checks/output_capture.h"
-#include "cli/commands.h"
+#include "cli/command_table.h"
 
 namespace kestrova::fuzz {
 namespace {
@@ -15,12 +15,7 @@ bool isRawByte(unsigned char byte)
     return (byte < 0x20 && byte != '\n' && byte != '\t') || byte >= 0x7F;
 }
 
-struct Command {
-    const char* name;
-    cli::ExitStatus (*run)(const std::string& albumPath);
-};
-
-const Command commands[] = {{"list", cli::runList}, {"test", cli::runTest}};
+constexpr std::string_view commands[] = {"list", "test"};
 
 }  // namespace
 
@@ -30,8 +25,8 @@ Problem checkAlbumCommands(std::span<const std::uint8_t> albumBytes)
     const std::string albumPath = site->albumPath();
 
     std::vector<std::function<void()>> runs;
-    for (const Command& command : commands)
-        runs.emplace_back([&] { command.run(albumPath); });
+    for (const std::string_view command : commands)
+        runs.emplace_back([&] { cli::commandNamed(command)->handler({.album = albumPath}); });
     const std::vector<std::string> outputs = catchOutputs(runs);
     if (outputs.size() != std::size(commands))
         return std::string("the output cannot be caught");
@@ -41,7 +36,7 @@ Problem checkAlbumCommands(std::span<const std::uint8_t> albumBytes)
         if (raw != output.end()) {
             char shown[8];
             std::snprintf(shown, sizeof shown, "0x%02x", static_cast<unsigned char>(*raw));
-            return std::string(commands[i].name) + " wrote the raw byte " + shown + " at offset " +
+            return std::string(commands[i]) + " wrote the raw byte " + shown + " at offset " +
                    std::to_string(raw - output.begin());
         }
     }

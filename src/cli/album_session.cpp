@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "album/album_reader.h"
+#include "album/record_io.h"
 #include "cli/messages.h"
 #include "platform/ascii_text.h"
 
@@ -51,8 +52,11 @@ ExitStatus AlbumSession::open(const std::string& path)
     if (album_ < 0)
         return reportOpenFailure(path, why);
 
+    // The directory read takes the header too, but keeps only its count.
+    album::RecordBytes header;
+    const bool headerRead = album::readRecordAt(album_, 0, header);
     const album::DirectoryRead read = album::readAlbumDirectory(album_);
-    if (read.fault == album::StoreFault::cutShort) {
+    if (!headerRead || read.fault == album::StoreFault::cutShort) {
         reportProblem(quotedName(path) + " is damaged: its header or an entry is cut short");
         return ExitStatus::photoFailed;
     }
@@ -61,6 +65,7 @@ ExitStatus AlbumSession::open(const std::string& path)
                       ": it counts more than 511 photos, or memory is short");
         return ExitStatus::photoFailed;
     }
+    header_ = album::decodeHeader(header);
     entries_ = read.directory->entries();
     return ExitStatus::success;
 }

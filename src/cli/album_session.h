@@ -16,8 +16,8 @@ ExitStatus reportOpenFailure(const std::string& path, album::StoreFault why);
 // Whether the entry has that name, letter case ignored as in DOS names.
 bool isNamed(const album::AlbumEntry& entry, std::string_view name);
 
-// An album opened for reading only, with its directory, for the commands
-// that never write to it. The album is closed when the session ends.
+// An album opened for reading only, with its header and directory, for the
+// commands that never write to it. The album is closed when the session ends.
 class AlbumSession {
 public:
     AlbumSession() = default;
@@ -31,6 +31,7 @@ public:
     ExitStatus open(const std::string& path);
 
     platform::FileHandle album() const { return album_; }
+    const album::AlbumHeader& header() const { return header_; }
     const std::vector<album::AlbumEntry>& entries() const { return entries_; }
     // The last entry of that name (isNamed): the photo extract leaves under
     // it. Null when the album has none.
@@ -38,6 +39,7 @@ public:
 
 private:
     platform::FileHandle album_ = -1;
+    album::AlbumHeader header_;
     std::vector<album::AlbumEntry> entries_;
 };
 

@@ -1,13 +1,15 @@
 #include "album/album_reader.h"
 #include "cli/album_session.h"
-#include "cli/commands.h"
+#include "cli/command_table.h"
 #include "cli/fault_text.h"
 #include "cli/messages.h"
 
 namespace kestrova::cli {
 
-ExitStatus runCat(const std::string& albumPath, const std::string& photoName)
+ExitStatus runCat(const Invocation& invocation)
 {
+    const std::string& albumPath = invocation.album;
+    const std::string& photoName = invocation.photos.front();
     AlbumSession session;
     if (const ExitStatus opened = session.open(albumPath); opened != ExitStatus::success)
         return opened;

@@ -1,13 +1,15 @@
 #include "album/album_draft.h"
 #include "album/album_writer.h"
-#include "cli/commands.h"
+#include "cli/command_table.h"
 #include "cli/fault_text.h"
 #include "cli/messages.h"
 
 namespace kestrova::cli {
 
-ExitStatus runCreate(const std::string& albumPath, const std::vector<std::string>& photoPaths)
+ExitStatus runCreate(const Invocation& invocation)
 {
+    const std::string& albumPath = invocation.album;
+    const std::vector<std::string>& photoPaths = invocation.photos;
     album::DraftStart start = album::startAlbumDraft(albumPath);
     if (!start.draft) {
         reportProblem("cannot create " + quotedName(albumPath) + ": " + albumRefusal(start.fault, start.kind));

@@ -4,7 +4,7 @@
 #include "album/album_reader.h"
 #include "album/photo_extraction.h"
 #include "cli/album_session.h"
-#include "cli/commands.h"
+#include "cli/command_table.h"
 #include "cli/fault_text.h"
 #include "cli/messages.h"
 
@@ -33,9 +33,12 @@ bool isChosen(const album::AlbumEntry& entry, const std::vector<std::string>& ch
 
 }  // namespace
 
-ExitStatus runExtract(const std::string& albumPath, const std::string& targetDirectory,
-                      const std::vector<std::string>& chosenPhotos)
+ExitStatus runExtract(const Invocation& invocation)
 {
+    const std::string& albumPath = invocation.album;
+    const std::string& targetDirectory = invocation.targetDirectory;
+    // Every photo, or only the chosen ones (letter case ignored).
+    const std::vector<std::string>& chosenPhotos = invocation.photos;
     // Opened once: every photo goes into this folder, whatever happens to its path meanwhile.
     const platform::FileHolder target(platform::fileServices().openFolder(targetDirectory));
     if (!target.isOpen()) {

@@ -1,14 +1,15 @@
 #include <cstdio>
 
 #include "cli/album_session.h"
-#include "cli/commands.h"
+#include "cli/command_table.h"
 #include "cli/listing_line.h"
 #include "cli/messages.h"
 
 namespace kestrova::cli {
 
-ExitStatus runList(const std::string& albumPath)
+ExitStatus runList(const Invocation& invocation)
 {
+    const std::string& albumPath = invocation.album;
     AlbumSession session;
     if (const ExitStatus opened = session.open(albumPath); opened != ExitStatus::success)
         return opened;

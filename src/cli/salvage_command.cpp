@@ -1,14 +1,16 @@
 #include "album/album_reader.h"
 #include "album/album_salvage.h"
 #include "cli/album_session.h"
-#include "cli/commands.h"
+#include "cli/command_table.h"
 #include "cli/fault_text.h"
 #include "cli/messages.h"
 
 namespace kestrova::cli {
 
-ExitStatus runSalvage(const std::string& albumPath, const std::string& targetDirectory)
+ExitStatus runSalvage(const Invocation& invocation)
 {
+    const std::string& albumPath = invocation.album;
+    const std::string& targetDirectory = invocation.targetDirectory;
     // Opened once, as for extract.
     const platform::FileHolder target(platform::fileServices().openFolder(targetDirectory));
     if (!target.isOpen()) {

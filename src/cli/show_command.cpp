@@ -6,7 +6,7 @@
 
 #include "album/album_reader.h"
 #include "cli/album_session.h"
-#include "cli/commands.h"
+#include "cli/command_table.h"
 #include "cli/fault_text.h"
 #include "cli/messages.h"
 #include "platform/picture/picture.h"
@@ -26,8 +26,11 @@ std::optional<platform::Picture> decodedPhoto(platform::FileHandle album, const 
 
 }  // namespace
 
-ExitStatus runShow(const std::string& albumPath, const std::string& photoName, int width)
+ExitStatus runShow(const Invocation& invocation)
 {
+    const std::string& albumPath = invocation.album;
+    const std::string& photoName = invocation.photos.front();
+    const int width = invocation.width;
     // A picture's width cannot be guessed for a pipe or a file.
     const int columns = width > 0 ? width : platform::standardOutputColumns().value_or(0);
     if (columns <= 0) {

@@ -1,13 +1,14 @@
 #include "album/album_reader.h"
 #include "cli/album_session.h"
-#include "cli/commands.h"
+#include "cli/command_table.h"
 #include "cli/fault_text.h"
 #include "cli/messages.h"
 
 namespace kestrova::cli {
 
-ExitStatus runTest(const std::string& albumPath)
+ExitStatus runTest(const Invocation& invocation)
 {
+    const std::string& albumPath = invocation.album;
     AlbumSession session;
     if (const ExitStatus opened = session.open(albumPath); opened != ExitStatus::success)
         return opened;

@@ -1,57 +1,20 @@
 #include "cli/usage_text.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "cli/messages.h"
+
 namespace kestrova::cli {
 namespace {
 
-constexpr std::string_view synopsis =
-    "usage: kestrova-album list ALBUM\n"
-    "       kestrova-album test ALBUM\n"
-    "       kestrova-album extract ALBUM [DIR [PHOTO...]]\n"
-    "       kestrova-album salvage ALBUM [DIR]\n"
-    "       kestrova-album cat ALBUM PHOTO\n"
-    "       kestrova-album create ALBUM PHOTO...\n"
-    "       kestrova-album show ALBUM PHOTO [--width N]\n"
-    "       kestrova-album --help\n"
-    "       kestrova-album --version\n";
+constexpr std::string_view programName = "kestrova-album";
 
-constexpr std::string_view details =
-    "\n"
-    "  list     print one line per photo, in album order, with no header:\n"
-    "           name, size in bytes, date and time (YYYY-MM-DD HH:MM:SS, as\n"
-    "           stored) and checksum (8 hex digits), separated by tabs. In a\n"
-    "           name, a byte that is not printable ASCII is shown as \\xHH and\n"
-    "           a backslash as \\\\. An album with no photos prints nothing.\n"
-    "  test     read every photo and check its length and checksum; writes\n"
-    "           nothing. Each damaged photo is named on standard error.\n"
-    "  extract  write every sound photo into DIR (default: the current\n"
-    "           directory; give . for it before PHOTOs) under its stored name,\n"
-    "           with its stored date and time, replacing a file of that name.\n"
-    "           Given PHOTO names (letter case ignored, as in DOS names), only\n"
-    "           those; a name the album lacks is reported. A photo that cannot\n"
-    "           be written is reported and skipped; a file of its name is left\n"
-    "           as it was.\n"
-    "  salvage  search all of a damaged ALBUM for photo entries that stand at\n"
-    "           their own offset, whatever its header and chain say, and\n"
-    "           extract each sound one into DIR as extract does. Every photo\n"
-    "           found is reported on standard error: recovered, or why not (cut\n"
-    "           short, damaged, its name refused). A second photo of a name\n"
-    "           goes under that name with ~1 (~2, ...) before its extension.\n"
-    "  cat      write one photo to standard output, once its length and\n"
-    "           checksum have been verified; a damaged photo writes nothing.\n"
-    "  create   write a new album of the PHOTOs, in the order given. It is\n"
-    "           built under a hidden name and replaces ALBUM only when it is\n"
-    "           complete: a failed or interrupted create leaves an existing\n"
-    "           ALBUM as it was.\n"
-    "  show     draw the stored PHOTO (letter case ignored; the last of that\n"
-    "           name, as for cat) on standard output once its length and\n"
-    "           checksum are found sound: coloured block symbols (ASCII ones\n"
-    "           outside a UTF-8 locale) for the terminal that TERM names, as\n"
-    "           wide as that terminal or N columns (1 to 1000). Anywhere but on\n"
-    "           a terminal --width must be given.\n"
-    "\n"
-    "Messages go to standard error; only list, cat, show, --help and --version\n"
-    "write to standard output.\n"
-    "\n"
+// The hand-wrapped lines of the help stay within this width; so do the made ones.
+constexpr std::size_t helpWidth = 76;
+
+constexpr std::string_view exitStatuses =
     "Exit status:\n"
     "  0  success (also for an album that holds no photos); for salvage, every\n"
     "     photo found was recovered\n"
@@ -64,12 +27,104 @@ constexpr std::string_view details =
     "  3  the album cannot be opened or created, or DIR is not a directory\n"
     "  4  the file is not an album (for salvage: nothing in it looks like one)\n";
 
+// Words joined by spaces into lines of at most helpWidth, each ended.
+std::string wrapped(std::string_view text)
+{
+    std::string lines;
+    std::size_t lineLength = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(' '), text.size());
+        const std::string_view word = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (lineLength > 0 && lineLength + 1 + word.size() > helpWidth) {
+            lines += '\n';
+            lineLength = 0;
+        }
+        if (lineLength > 0) {
+            lines += ' ';
+            ++lineLength;
+        }
+        lines += word;
+        lineLength += word.size();
+    }
+    return lines + "\n";
+}
+
+// Each command's help, its lines indented past the widest name.
+std::string commandDetails()
+{
+    std::size_t widest = 0;
+    for (const CommandRow& row : commandTable())
+        if (!row.help.empty())
+            widest = std::max(widest, row.name.size());
+    const std::string indent(2 + widest + 2, ' ');
+    std::string details;
+    for (const CommandRow& row : commandTable()) {
+        if (row.help.empty())
+            continue;
+        std::string_view lines = row.help;
+        std::string lead = "  " + std::string(row.name) + std::string(widest + 2 - row.name.size(), ' ');
+        while (!lines.empty()) {
+            const std::size_t end = std::min(lines.find('\n'), lines.size());
+            details += lead + std::string(lines.substr(0, end)) + "\n";
+            lines.remove_prefix(std::min(end + 1, lines.size()));
+            lead = indent;
+        }
+    }
+    return details;
+}
+
+ExitStatus showText(const std::string& text, const char* what)
+{
+    std::fputs(text.c_str(), stdout);
+    if (standardOutputReached())
+        return ExitStatus::success;
+    reportProblem(std::string("cannot write the ") + what);
+    return ExitStatus::photoFailed;
+}
+
 }  // namespace
 
-std::string_view usageLines() { return synopsis; }
+std::string usageLines()
+{
+    std::string lines;
+    std::string_view lead = "usage: ";
+    for (const CommandRow& row : commandTable()) {
+        lines.append(lead).append(programName).append(" ").append(row.name);
+        if (!row.synopsis.empty())
+            lines.append(" ").append(row.synopsis);
+        lines += '\n';
+        lead = "       ";
+    }
+    return lines;
+}
 
-std::string helpText() { return std::string(synopsis) + std::string(details); }
+std::string standardOutputWriters()
+{
+    std::vector<std::string_view> names;
+    for (const CommandRow& row : commandTable())
+        if (row.writesOutput)
+            names.push_back(row.name);
+    std::string joined;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            joined += i + 1 == names.size() ? " and " : ", ";
+        joined += names[i];
+    }
+    return joined;
+}
 
-std::string versionText() { return "kestrova-album (Kestrova) " KESTROVA_VERSION "\n"; }
+std::string helpText()
+{
+    return usageLines() + "\n" + commandDetails() + "\n" +
+           wrapped("Messages go to standard error; only " + standardOutputWriters() + " write to standard output.") +
+           "\n" + std::string(exitStatuses);
+}
+
+std::string versionText() { return std::string(programName) + " (Kestrova) " KESTROVA_VERSION "\n"; }
+
+ExitStatus runHelp(const Invocation&) { return showText(helpText(), "help"); }
+
+ExitStatus runVersion(const Invocation&) { return showText(versionText(), "version"); }
 
 }  // namespace kestrova::cli

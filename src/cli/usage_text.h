@@ -1,16 +1,25 @@
 #pragma once
+// The words of the usage lines and of --help, made from the command table.
 #include <string>
-#include <string_view>
+
+#include "cli/command_table.h"
 
 namespace kestrova::cli {
 
-// The synopsis, shown with every usage error.
-std::string_view usageLines();
+// The synopsis, one line a command, shown with every usage error.
+std::string usageLines();
 
 // The synopsis, what each command does and the exit statuses (--help).
 std::string helpText();
 
+// "list, cat, ... and --version": the rows that write to standard output.
+std::string standardOutputWriters();
+
 // The program's name and version, one line (--version).
 std::string versionText();
+
+// --help and --version: their text on standard output, which must reach it.
+ExitStatus runHelp(const Invocation& invocation);
+ExitStatus runVersion(const Invocation& invocation);
 
 }  // namespace kestrova::cli

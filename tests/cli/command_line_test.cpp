@@ -9,7 +9,7 @@ using Arguments = std::vector<std::string>;
 
 struct AcceptedCase {
     Arguments arguments;
-    Command command;
+    std::string command;
     std::string album;
     std::string targetDirectory;
     Arguments photos;
@@ -18,31 +18,31 @@ struct AcceptedCase {
 TEST(CommandLine, AcceptsEachCommandWithItsOperands)
 {
     const AcceptedCase cases[] = {
-        {{"--help"}, Command::help, "", "", {}},
-        {{"-h"}, Command::help, "", "", {}},
-        {{"list", "A.ALB"}, Command::list, "A.ALB", "", {}},
-        {{"test", "A.ALB"}, Command::test, "A.ALB", "", {}},
-        {{"extract", "A.ALB"}, Command::extract, "A.ALB", ".", {}},
-        {{"extract", "A.ALB", "out"}, Command::extract, "A.ALB", "out", {}},
-        {{"extract", "A.ALB", ".", "P1.GIF", "p2.gif"}, Command::extract, "A.ALB", ".", {"P1.GIF", "p2.gif"}},
-        {{"salvage", "A.ALB"}, Command::salvage, "A.ALB", ".", {}},
-        {{"salvage", "A.ALB", "out"}, Command::salvage, "A.ALB", "out", {}},
-        {{"cat", "A.ALB", "P1.GIF"}, Command::cat, "A.ALB", "", {"P1.GIF"}},
-        {{"--version"}, Command::version, "", "", {}},
-        {{"create", "A.ALB", "P1.GIF"}, Command::create, "A.ALB", "", {"P1.GIF"}},
-        {{"create", "A.ALB", "P2.GIF", "P1.GIF", "P2.GIF"}, Command::create, "A.ALB", "", {"P2.GIF", "P1.GIF", "P2.GIF"}},
+        {{"--help"}, "--help", "", "", {}},
+        {{"-h"}, "--help", "", "", {}},
+        {{"list", "A.ALB"}, "list", "A.ALB", "", {}},
+        {{"test", "A.ALB"}, "test", "A.ALB", "", {}},
+        {{"extract", "A.ALB"}, "extract", "A.ALB", ".", {}},
+        {{"extract", "A.ALB", "out"}, "extract", "A.ALB", "out", {}},
+        {{"extract", "A.ALB", ".", "P1.GIF", "p2.gif"}, "extract", "A.ALB", ".", {"P1.GIF", "p2.gif"}},
+        {{"salvage", "A.ALB"}, "salvage", "A.ALB", ".", {}},
+        {{"salvage", "A.ALB", "out"}, "salvage", "A.ALB", "out", {}},
+        {{"cat", "A.ALB", "P1.GIF"}, "cat", "A.ALB", "", {"P1.GIF"}},
+        {{"--version"}, "--version", "", "", {}},
+        {{"create", "A.ALB", "P1.GIF"}, "create", "A.ALB", "", {"P1.GIF"}},
+        {{"create", "A.ALB", "P2.GIF", "P1.GIF", "P2.GIF"}, "create", "A.ALB", "", {"P2.GIF", "P1.GIF", "P2.GIF"}},
         // Names are names, even with a leading dash.
-        {{"list", "-h"}, Command::list, "-h", "", {}},
-        {{"create", "-A.ALB", "--help"}, Command::create, "-A.ALB", "", {"--help"}},
+        {{"list", "-h"}, "list", "-h", "", {}},
+        {{"create", "-A.ALB", "--help"}, "create", "-A.ALB", "", {"--help"}},
     };
     for (const AcceptedCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
         const ParsedCommandLine parsed = parseCommandLine(c.arguments);
-        ASSERT_TRUE(parsed.invocation) << parsed.problem;
-        EXPECT_EQ(parsed.invocation->command, c.command);
-        EXPECT_EQ(parsed.invocation->album, c.album);
-        EXPECT_EQ(parsed.invocation->targetDirectory, c.targetDirectory);
-        EXPECT_EQ(parsed.invocation->photos, c.photos);
+        ASSERT_TRUE(parsed.command) << parsed.problem;
+        EXPECT_EQ(parsed.command->name, c.command);
+        EXPECT_EQ(parsed.invocation.album, c.album);
+        EXPECT_EQ(parsed.invocation.targetDirectory, c.targetDirectory);
+        EXPECT_EQ(parsed.invocation.photos, c.photos);
     }
 }
 
@@ -76,7 +76,7 @@ TEST(CommandLine, RefusesUnknownCommandsAndWrongCounts)
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
         const ParsedCommandLine parsed = parseCommandLine(c.arguments);
-        EXPECT_FALSE(parsed.invocation);
+        EXPECT_FALSE(parsed.command);
         EXPECT_EQ(parsed.problem, c.problem);
     }
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The bash completion of kestrova-album, sourced and asked as bash asks it:
-# completion_test.sh PROGRAM COMPLETION. Prints each wrong answer; fails on any.
+# completion_test.sh PROGRAM COMPLETION COMMAND_NAMES, the last printing the
+# command table's names. Prints each wrong answer; fails on any.
 set -u
 program=$1
 source "$2"
+every_command=$("$3" | LC_ALL=C sort | paste -sd '|')
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -40,8 +42,9 @@ expect()
     fi
 }
 
+expect "$every_command" ''
 expect 'cat|create' c
-expect 'salvage' s
+expect 'salvage|show' s
 expect '--help|--version' --
 expect 'HOLIDAY.ALB|my dir/|old.alb|photos/' list ''
 expect 'HOLIDAY.ALB' extract H
@@ -51,5 +54,11 @@ expect 'two\ photo.gif' cat old.alb T
 expect '' cat HOLIDAY.ALB ONE.GIF ''
 expect '' cat MISSING.ALB ''
 expect 'my dir|photos' salvage HOLIDAY.ALB ''
+expect 'HOLIDAY.ALB' show H
+expect 'ONE.GIF|two\ photo.gif' show HOLIDAY.ALB ''
+expect '--width' show HOLIDAY.ALB ONE.GIF ''
+expect '' show HOLIDAY.ALB ONE.GIF --width ''
+expect 'HOLIDAY.ALB|NOTES.TXT|ONE.GIF|my dir|old.alb|photos|two photo.gif' create NEW.ALB ONE.GIF ''
+expect '' --help ''
 
 exit $((failures > 0))

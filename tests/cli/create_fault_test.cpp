@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "album/album_reader.h"
-#include "cli/commands.h"
+#include "cli/command_table.h"
 #include "support/store_calls.h"
 #include "support/album_bytes.h"
 #include "support/faulty_file_services.h"
@@ -36,7 +36,7 @@ protected:
             WorkingDirectory here(folder.path());
             platform::ScopedFileServices scoped(faulty);
             ::testing::internal::CaptureStderr();
-            status = cli::runCreate("KEEP.ALB", {"A.GIF", "B.GIF"});
+            status = cli::commandNamed("create")->handler({.album = "KEEP.ALB", .photos = {"A.GIF", "B.GIF"}});
             ::testing::internal::GetCapturedStderr();
         }
         SCOPED_TRACE("fault at " + std::to_string(fault));

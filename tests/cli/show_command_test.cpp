@@ -140,11 +140,11 @@ TEST(ShowCommandLine, TakesThePhotoAndAWidth)
                                  ShowLine{{"show", "A.ALB", "P.GIF", "--width", "1000"}, "P.GIF", 1000}}) {
         SCOPED_TRACE(::testing::PrintToString(line.arguments));
         const cli::ParsedCommandLine parsed = cli::parseCommandLine(line.arguments);
-        ASSERT_TRUE(parsed.invocation) << parsed.problem;
-        EXPECT_EQ(parsed.invocation->command, cli::Command::show);
-        EXPECT_EQ(parsed.invocation->album, "A.ALB");
-        EXPECT_EQ(parsed.invocation->photo, line.photo);
-        EXPECT_EQ(parsed.invocation->width, line.width);
+        ASSERT_TRUE(parsed.command) << parsed.problem;
+        EXPECT_EQ(parsed.command->name, "show");
+        EXPECT_EQ(parsed.invocation.album, "A.ALB");
+        EXPECT_EQ(parsed.invocation.photos, std::vector<std::string>{line.photo});
+        EXPECT_EQ(parsed.invocation.width, line.width);
     }
 }
 

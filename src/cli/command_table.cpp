@@ -1,0 +1,117 @@
+#include "cli/command_table.h"
+
+#include <algorithm>
+#include <array>
+
+#include "cli/usage_text.h"
+
+namespace kestrova::cli {
+
+// Each handler is defined in its own file, NAME_command.cpp, and declared
+// only here, where its row names it.
+ExitStatus runList(const Invocation& invocation);
+ExitStatus runTest(const Invocation& invocation);
+ExitStatus runExtract(const Invocation& invocation);
+ExitStatus runSalvage(const Invocation& invocation);
+ExitStatus runCat(const Invocation& invocation);
+ExitStatus runCreate(const Invocation& invocation);
+ExitStatus runShow(const Invocation& invocation);
+
+namespace {
+
+constexpr OperandShape albumOnly{.fewest = 1, .most = 1};
+constexpr OperandShape nothingMore{};
+
+constexpr std::array rows{
+    CommandRow{
+        .name = "list",
+        .operands = albumOnly,
+        .handler = runList,
+        .writesOutput = true,
+        .synopsis = "ALBUM",
+        .help = "print one line per photo, in album order, with no header:\n"
+                "name, size in bytes, date and time (YYYY-MM-DD HH:MM:SS, as\n"
+                "stored) and checksum (8 hex digits), separated by tabs. In a\n"
+                "name, a byte that is not printable ASCII is shown as \\xHH and\n"
+                "a backslash as \\\\. An album with no photos prints nothing.",
+    },
+    CommandRow{
+        .name = "test",
+        .operands = albumOnly,
+        .handler = runTest,
+        .synopsis = "ALBUM",
+        .help = "read every photo and check its length and checksum; writes\n"
+                "nothing. Each damaged photo is named on standard error.",
+    },
+    CommandRow{
+        .name = "extract",
+        .operands = {.fewest = 1, .most = unlimited, .folderAt = 2, .photosFrom = 3},
+        .handler = runExtract,
+        .synopsis = "ALBUM [DIR [PHOTO...]]",
+        .help = "write every sound photo into DIR (default: the current\n"
+                "directory; give . for it before PHOTOs) under its stored name,\n"
+                "with its stored date and time, replacing a file of that name.\n"
+                "Given PHOTO names (letter case ignored, as in DOS names), only\n"
+                "those; a name the album lacks is reported. A photo that cannot\n"
+                "be written is reported and skipped; a file of its name is left\n"
+                "as it was.",
+    },
+    CommandRow{
+        .name = "salvage",
+        .operands = {.fewest = 1, .most = 2, .folderAt = 2},
+        .handler = runSalvage,
+        .synopsis = "ALBUM [DIR]",
+        .help = "search all of a damaged ALBUM for photo entries that stand at\n"
+                "their own offset, whatever its header and chain say, and\n"
+                "extract each sound one into DIR as extract does. Every photo\n"
+                "found is reported on standard error: recovered, or why not (cut\n"
+                "short, damaged, its name refused). A second photo of a name\n"
+                "goes under that name with ~1 (~2, ...) before its extension.",
+    },
+    CommandRow{
+        .name = "cat",
+        .operands = {.fewest = 2, .most = 2, .photosFrom = 2},
+        .handler = runCat,
+        .writesOutput = true,
+        .synopsis = "ALBUM PHOTO",
+        .help = "write one photo to standard output, once its length and\n"
+                "checksum have been verified; a damaged photo writes nothing.",
+    },
+    CommandRow{
+        .name = "create",
+        .operands = {.fewest = 2, .most = unlimited, .photosFrom = 2},
+        .handler = runCreate,
+        .synopsis = "ALBUM PHOTO...",
+        .help = "write a new album of the PHOTOs, in the order given. It is\n"
+                "built under a hidden name and replaces ALBUM only when it is\n"
+                "complete: a failed or interrupted create leaves an existing\n"
+                "ALBUM as it was.",
+    },
+    CommandRow{
+        .name = "show",
+        .operands = {.fewest = 2, .most = 2, .photosFrom = 2, .widthOption = true},
+        .handler = runShow,
+        .writesOutput = true,
+        .synopsis = "ALBUM PHOTO [--width N]",
+        .help = "draw the stored PHOTO (letter case ignored; the last of that\n"
+                "name, as for cat) on standard output once its length and\n"
+                "checksum are found sound: coloured block symbols (ASCII ones\n"
+                "outside a UTF-8 locale) for the terminal that TERM names, as\n"
+                "wide as that terminal or N columns (1 to 1000). Anywhere but on\n"
+                "a terminal --width must be given.",
+    },
+    CommandRow{.name = "--help", .operands = nothingMore, .handler = runHelp, .writesOutput = true, .synopsis = "", .help = ""},
+    CommandRow{.name = "--version", .operands = nothingMore, .handler = runVersion, .writesOutput = true, .synopsis = "", .help = ""},
+};
+
+}  // namespace
+
+std::span<const CommandRow> commandTable() { return rows; }
+
+const CommandRow* commandNamed(std::string_view name)
+{
+    const auto found = std::ranges::find(rows, name, &CommandRow::name);
+    return found == rows.end() ? nullptr : &*found;
+}
+
+}  // namespace kestrova::cli
