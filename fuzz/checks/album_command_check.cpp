@@ -26,7 +26,7 @@ Problem checkAlbumCommands(std::span<const std::uint8_t> albumBytes)
 
     std::vector<std::function<void()>> runs;
     for (const std::string_view command : commands)
-        runs.emplace_back([&] { cli::commandNamed(command)->handler({.album = albumPath}); });
+        runs.emplace_back([&, command] { cli::commandNamed(command)->handler({.album = albumPath}); });
     const std::vector<std::string> outputs = catchOutputs(runs);
     if (outputs.size() != std::size(commands))
         return std::string("the output cannot be caught");
