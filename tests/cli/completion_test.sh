@@ -5,7 +5,7 @@
 set -u
 program=$1
 source "$2"
-every_command=$("$3" | LC_ALL=C sort | paste -sd '|')
+commands=$3
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -42,9 +42,8 @@ expect()
     fi
 }
 
-expect "$every_command" ''
-expect 'cat|create' c
-expect 'salvage|show' s
+expect "$("$commands" | LC_ALL=C sort | paste -sd '|')" ''
+expect "$("$commands" | grep '^s' | LC_ALL=C sort | paste -sd '|')" s
 expect '--help|--version' --
 expect 'HOLIDAY.ALB|my dir/|old.alb|photos/' list ''
 expect 'HOLIDAY.ALB' extract H

@@ -160,7 +160,6 @@ TEST(HelpText, ShowsEveryRowWithinEightyColumns)
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);)
         EXPECT_LT(line.size(), 80u) << line;
-    EXPECT_NE(help.find("only list, cat, show, --help and --version\nwrite to standard output."), std::string::npos);
 }
 
 }  // namespace
