@@ -122,8 +122,9 @@ TEST_F(AlbumCommand, StandardStreamsClosedAtStartAreHeldOpen)
     ASSERT_TRUE(extracted.ended);
     EXPECT_EQ(extracted.exitStatus, photoFailed);
     for (std::size_t i = 0; i < photos.size(); ++i) {
-        if (i != 1)
+        if (i != 1) {
             EXPECT_EQ(readFile(folder.file(photos[i].name)), photos[i].data) << photos[i].name;
+        }
     }
     EXPECT_FALSE(holdsHiddenFile(folder));
     const CommandOutcome version = runAlbumCommandWithStreamsClosed({"--version"}, folder.path());
