@@ -4,11 +4,11 @@
 #include <optional>
 #include <utility>
 
-#include "builder/photo_preview.h"
 #include "kit/dialog_runner.h"
 #include "kit/keyboard.h"
 #include "kit/screen.h"
 #include "ui/message_boxes.h"
+#include "ui/photo_preview.h"
 
 namespace kestrova::builder {
 
@@ -133,7 +133,7 @@ int BuilderDialog::previewKeyHook(int)
     const PhotoSlot& slot = columns_[static_cast<std::size_t>(column)][static_cast<std::size_t>(focused.item)];
     if (!slot.text)
         return 0;
-    previewPhoto(slot.text);
+    ui::previewPhotoFile(slot.text);
     return 1;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "kit/colours.h"
 #include "kit/keyboard.h"
@@ -26,25 +25,32 @@ std::string onFrame(std::string_view text)
     return framed;
 }
 
-WindowPlace placeFor(platform::CellArea picture, int textWidth)
+// The terminal's size, or the screen's while the terminal tells none.
+platform::TerminalSize pictureScreenSize()
+{
+    const platform::TerminalSize size = detail::terminal().size();
+    if (size.rows > frameCells && size.columns > frameCells)
+        return size;
+    return {screen().rows(), screen().columns()};
+}
+
+WindowPlace placeFor(int pictureRows, int pictureColumns, int textWidth)
 {
     const TextScreen& shown = screen();
-    const int rows = picture.rows + frameCells;
-    const int columns = std::min(std::max(picture.columns, textWidth) + frameCells, shown.columns());
+    const int rows = std::min(pictureRows + frameCells, shown.rows());
+    const int columns = std::min(std::max(pictureColumns, textWidth) + frameCells, shown.columns());
     return {(shown.rows() - rows) / 2, (shown.columns() - columns) / 2, rows, columns};
 }
 
-}  // namespace
-
-void showPicture(const platform::Picture& picture, std::string_view title, std::string_view caption)
+// The window, its texts and its picture on the screen as it now is.
+WindowHandle openPictureWindow(std::span<const platform::ScreenCell> cells, int columns, std::string_view title,
+                               std::string_view caption)
 {
-    const TextScreen& shown = screen();
-    const platform::CellArea area =
-        platform::fitPicture(picture, {shown.columns() - frameCells, shown.rows() - frameCells});
+    const int rows = static_cast<int>(cells.size()) / columns;
     const std::string top = onFrame(title);
     const std::string bottom = onFrame(caption);
-    const WindowPlace place = placeFor(area, std::max(platform::screenWidth(top), platform::screenWidth(bottom)));
-
+    const WindowPlace place =
+        placeFor(rows, columns, std::max(platform::screenWidth(top), platform::screenWidth(bottom)));
     const DialogColourRow& colours = dialogColourTable().active;
     const WindowHandle window = openWindow(place,
                                            {colours[dialogEntry::text], colours[dialogEntry::title],
@@ -52,21 +58,40 @@ void showPicture(const platform::Picture& picture, std::string_view title, std::
                                            FrameStyle::twin);
     drawOnFrameLine(place, 0, top, colours[dialogEntry::title]);
     drawOnFrameLine(place, place.rows - 1, bottom, colours[dialogEntry::title]);
-    const std::vector<platform::ScreenCell> cells =
-        platform::pictureCells(picture, area, detail::terminal().cellCapabilities());
-    const int left = (place.columns - area.columns) / 2;
-    for (int row = 0; row < area.rows; ++row)
-        writeCells(1 + row, left, std::span(cells).subspan(static_cast<std::size_t>(row * area.columns),
-                                                           static_cast<std::size_t>(area.columns)));
+    const int left = (place.columns - columns) / 2;
+    for (int row = 0; row < rows; ++row)
+        writeCells(1 + row, left, cells.subspan(static_cast<std::size_t>(row * columns), static_cast<std::size_t>(columns)));
+    return window;
+}
 
-    saveCursor();
+}  // namespace
+
+PictureRoom pictureRoom()
+{
+    const platform::TerminalSize size = pictureScreenSize();
+    return {size.columns - frameCells, size.rows - frameCells, detail::terminal().cellCapabilities()};
+}
+
+void showPicture(std::span<const platform::ScreenCell> cells, int columns, std::string_view title,
+                 std::string_view caption)
+{
+    if (columns <= 0 || cells.size() < static_cast<std::size_t>(columns))
+        return;
+    detail::KitState& kit = detail::state();
+    // The screen under the picture is kept whole and comes back whole, so a
+    // screen of another size can stand in for it meanwhile.
+    TextScreen under = kit.screen;
+    const platform::TerminalSize size = pictureScreenSize();
+    kit.screen.reset(size.rows, size.columns);
+
+    const WindowHandle window = openPictureWindow(cells, columns, title, caption);
     hideCursor();
     // Whatever closes the picture is its own: no hook of the dialog under it sees it.
     KeyHookList hooks = saveAndClearKeyHooks();
     readKey();
     restoreKeyHooks(std::move(hooks));
-    restoreCursor();
     closeWindow(window);
+    kit.screen = std::move(under);
 }
 
 }  // namespace kestrova::kit

@@ -33,6 +33,13 @@ struct CellCapabilities {
     bool operator==(const CellCapabilities&) const = default;
 };
 
+// A terminal's size in cells.
+struct TerminalSize {
+    int rows = 25;
+    int columns = 80;
+    bool operator==(const TerminalSize&) const = default;
+};
+
 struct CursorState {
     int row = 0;
     int column = 0;
@@ -80,6 +87,9 @@ public:
     virtual bool hasMouse() const = 0;
     // Known once started.
     virtual CellCapabilities cellCapabilities() const = 0;
+    // Known once started (80x25 before); a frame of another size is centred
+    // on it, or shown from its top-left corner.
+    virtual TerminalSize size() const = 0;
 
     // Shows the frame; only cells that changed since the last one are sent.
     virtual void present(const ScreenFrame& frame) = 0;

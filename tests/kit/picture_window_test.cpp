@@ -1,6 +1,7 @@
-// The picture window: centred and as large as the screen allows, its texts on
-// the frame, the picture's cells in the terminal's colours; any key or click
-// closes it, and the screen, the cursor and the key hooks are as they were.
+// The picture window: the cells it is given, centred in a framed window on a
+// screen of the terminal's size while it is up, its texts on the frame; any
+// key or click closes it, and the screen, the cursor and the key hooks are as
+// they were.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,25 +17,40 @@ namespace {
 
 using platform::cellText;
 
-constexpr std::uint8_t cubeRed = 196;
-constexpr std::uint8_t cubeBlue = 21;
-
-// Red on the left half, blue on the right.
-platform::Picture halves(int width, int height)
+// Picture cells that tell where they belong: the column in the foreground,
+// the row in the background.
+std::vector<platform::ScreenCell> numberedCells(int columns, int rows)
 {
-    platform::Picture picture{width, height, {}};
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool left = x < width / 2;
-            picture.rgba.insert(picture.rgba.end(), {std::uint8_t(left ? 255 : 0), 0, std::uint8_t(left ? 0 : 255), 255});
+    std::vector<platform::ScreenCell> cells;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            platform::ScreenCell cell{'#', 0x07, true, static_cast<std::uint8_t>(column),
+                                      static_cast<std::uint8_t>(row)};
+            cell.symbol = u'\u2580';
+            cells.push_back(cell);
         }
     }
-    return picture;
+    return cells;
 }
 
-bool shows(const platform::ScreenCell& cell, std::uint8_t colour)
+// How many of the frame's cells are picture cells, and how many of those
+// stand where their numbers say, counted from (top, left).
+struct Placement {
+    int pictureCells = 0;
+    int inPlace = 0;
+};
+
+Placement placementIn(const platform::ScreenFrame& frame, int top, int left)
 {
-    return cell.picture && (cell.foreground == colour || cell.background == colour);
+    Placement found;
+    for (int row = 0; row < frame.rows; ++row) {
+        for (int column = 0; column < frame.columns; ++column) {
+            const platform::ScreenCell& cell = frame.cells[static_cast<std::size_t>(row * frame.columns + column)];
+            found.pictureCells += cell.picture;
+            found.inPlace += cell.picture && cell.foreground == column - left && cell.background == row - top;
+        }
+    }
+    return found;
 }
 
 class PictureWindow : public KitWithMouseTest {
@@ -42,18 +58,17 @@ protected:
     void SetUp() override
     {
         KitWithMouseTest::SetUp();
-        ASSERT_TRUE(platform::pictureLibrariesLoaded());
         kit::writeText(12, 30, "what the picture covers", 0x1E);
         kit::moveCursor(12, 31);
         kit::showCursor();
     }
 };
 
-// A 3:2 picture takes 69 of the 78 columns inside a full-height window.
+// 69x23 cells (a 3:2 photo) in a window as tall as the screen.
 TEST_F(PictureWindow, StandsCentredWithItsTextsOnTheFrame)
 {
     terminal.pressKey('q');
-    kit::showPicture(halves(96, 64), "SUNSET.GIF", "96x64 pixels, 4206 bytes");
+    kit::showPicture(numberedCells(69, 23), 69, "SUNSET.GIF", "96x64 pixels, 4206 bytes");
     const platform::ScreenFrame& shown = terminal.frameAtInput(0);
     constexpr int left = 4;  // (80 - 71) / 2
     EXPECT_EQ(cellText(shown, 0, left, 1), "\xC9");
@@ -63,49 +78,63 @@ TEST_F(PictureWindow, StandsCentredWithItsTextsOnTheFrame)
     EXPECT_EQ(cellText(shown, 24, left + 22, 26), " 96x64 pixels, 4206 bytes ");
     EXPECT_EQ(platform::attributeAt(shown, 0, left + 30), kit::dialogColourTable().active[kit::dialogEntry::title]);
     EXPECT_FALSE(shown.cursor.visible);
-
-    int red = 0, blue = 0, notPicture = 0;
-    for (int row = 1; row <= 23; ++row) {
-        for (int column = left + 1; column <= left + 69; ++column) {
-            const platform::ScreenCell& cell = shown.cells[static_cast<std::size_t>(row * 80 + column)];
-            notPicture += !cell.picture;
-            red += column < left + 1 + 34 && shows(cell, cubeRed);
-            blue += column > left + 1 + 35 && shows(cell, cubeBlue);
-        }
-    }
-    EXPECT_EQ(notPicture, 0);
-    EXPECT_EQ(red, 34 * 23);
-    EXPECT_EQ(blue, 33 * 23);
+    const Placement placed = placementIn(shown, 1, left + 1);
+    EXPECT_EQ(placed.pictureCells, 69 * 23);
+    EXPECT_EQ(placed.inPlace, 69 * 23);
 }
 
 // Wide enough for its caption, however narrow the picture.
 TEST_F(PictureWindow, ANarrowPictureGetsRoomForItsTexts)
 {
     terminal.pressKey('q');
-    kit::showPicture(halves(4, 200), "TALL.GIF", "4x200 pixels, 900 bytes");
+    kit::showPicture(numberedCells(1, 23), 1, "TALL.GIF", "4x200 pixels, 900 bytes");
     const platform::ScreenFrame& shown = terminal.frameAtInput(0);
     const std::string top = platform::rowText(shown, 0);
     EXPECT_EQ(top.find('\xC9'), 26u);  // 27 columns: the caption, a blank either side, the corners
     EXPECT_EQ(top.find('\xBB'), 52u);
     EXPECT_EQ(cellText(shown, 24, 27, 25), " 4x200 pixels, 900 bytes ");
+    EXPECT_EQ(placementIn(shown, 1, 39).inPlace, 23);
 }
 
-// The picture in what the terminal shows: here 8 colours and ASCII.
-TEST_F(PictureWindow, TakesWhatTheTerminalCanShow)
+// The room is the terminal's, inside a frame, whatever the screen's size:
+// an 80x24 terminal shows the whole window, a larger one a larger picture.
+struct TerminalCase {
+    const char* name;
+    platform::TerminalSize size;
+    platform::CellCapabilities capabilities;
+};
+
+class OnATerminal : public PictureWindow, public ::testing::WithParamInterface<TerminalCase> {};
+
+TEST_P(OnATerminal, ThePictureHasTheTerminalsRoomAndTheScreenComesBack)
 {
-    terminal.setCellCapabilities({8, false});
+    const platform::TerminalSize size = GetParam().size;
+    terminal.setSize(size);
+    terminal.setCellCapabilities(GetParam().capabilities);
+    const kit::PictureRoom room = kit::pictureRoom();
+    EXPECT_EQ(room.columns, size.columns - 2);
+    EXPECT_EQ(room.rows, size.rows - 2);
+    EXPECT_EQ(room.capabilities, GetParam().capabilities);
+
+    const platform::ScreenFrame before = kit::screen().frame();
     terminal.pressKey('q');
-    kit::showPicture(halves(96, 64), "SUNSET.GIF", "96x64 pixels, 4206 bytes");
+    kit::showPicture(numberedCells(room.columns, room.rows), room.columns, "TALL.GIF", "64x96 pixels, 900 bytes");
     const platform::ScreenFrame& shown = terminal.frameAtInput(0);
-    int pictureCells = 0, outside = 0;
-    for (const platform::ScreenCell& cell : shown.cells) {
-        pictureCells += cell.picture;
-        outside += cell.picture && (cell.foreground >= 8 || cell.background >= 8 || cell.symbol != 0 ||
-                                    cell.character < 0x20 || cell.character >= 0x7F);
-    }
-    EXPECT_EQ(pictureCells, 69 * 23);
-    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(shown.rows, size.rows);
+    EXPECT_EQ(shown.columns, size.columns);
+    EXPECT_EQ(cellText(shown, size.rows - 1, 0, 1), "\xC8");
+    EXPECT_EQ(cellText(shown, size.rows - 1, size.columns - 1, 1), "\xBC");
+    EXPECT_EQ(placementIn(shown, 1, 1).inPlace, room.columns * room.rows);
+
+    EXPECT_EQ(kit::screen().rows(), 25);
+    EXPECT_EQ(kit::screen().frame().cells, before.cells);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OnATerminal,
+                         ::testing::Values(TerminalCase{"Of24Rows", {24, 80}, {256, true}},
+                                           TerminalCase{"Of25Rows", {25, 80}, {16, true}},
+                                           TerminalCase{"Larger", {50, 132}, {8, false}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Closing {
     const char* name;
@@ -134,7 +163,7 @@ TEST_P(ClosedBy, PutsEverythingBack)
     else
         terminal.pressKey(GetParam().key);
 
-    kit::showPicture(halves(96, 64), "SUNSET.GIF", "96x64 pixels, 4206 bytes");
+    kit::showPicture(numberedCells(69, 23), 69, "SUNSET.GIF", "96x64 pixels, 4206 bytes");
 
     EXPECT_EQ(terminal.inputLeft(), 0u);
     EXPECT_EQ(kit::screen().frame().cells, before.cells);

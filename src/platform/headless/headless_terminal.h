@@ -35,6 +35,9 @@ public:
     // 256 colours and Unicode unless a test sets otherwise.
     CellCapabilities cellCapabilities() const override { return capabilities_; }
     void setCellCapabilities(CellCapabilities capabilities) { capabilities_ = capabilities; }
+    // 80x25 unless a test sets otherwise.
+    TerminalSize size() const override { return size_; }
+    void setSize(TerminalSize size) { size_ = size; }
     void present(const ScreenFrame& frame) override;
     InputEvent readInput() override;
     void tone(int frequencyHz, int clockTicks) override;
@@ -53,6 +56,7 @@ private:
     TerminalStart startAnswer_;
     bool mouse_;
     CellCapabilities capabilities_;
+    TerminalSize size_;
     bool running_ = false;
     int startCalls_ = 0;
     std::deque<InputEvent> script_;

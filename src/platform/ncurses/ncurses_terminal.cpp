@@ -56,6 +56,10 @@ public:
     {
         return painter_ ? painter_->cellCapabilities() : CellCapabilities{8, false};
     }
+    TerminalSize size() const override
+    {
+        return painter_ ? TerminalSize{painter_->terminalRows(), painter_->terminalColumns()} : TerminalSize{};
+    }
     void present(const ScreenFrame& frame) override;
     InputEvent readInput() override;
     void tone(int frequencyHz, int clockTicks) override;
