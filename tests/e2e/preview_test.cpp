@@ -1,9 +1,11 @@
 // The builder's F3 preview in tmux at 80x25: each of the demo's sample
-// photos in 256 colours, looking like its picture, and the dialog back as it
-// was after a key; under LANG=C in ASCII symbols. kestrova-album show as
-// wide as its terminal.
+// photos in 256 colours, looking like its picture, and the screen back as it
+// was after a key, every cell's colours included; under LANG=C in ASCII
+// symbols; on an 80x24 or a larger terminal as tall as it is.
+// kestrova-album show as wide as its terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,34 +64,23 @@ PreviewShown previewOn(const std::vector<PaneRow>& cells)
     return {};
 }
 
-// The same characters everywhere, and the same colours inside the dialog's
-// window. Outside it a blank may come back in the backend's black where it
-// was the terminal's default background before: the same to the eye.
-bool sameDialog(const std::vector<PaneRow>& now, const std::vector<PaneRow>& before)
+// Empty when every cell, characters and colours, is as it was; else the first that is not.
+std::string changedCell(const std::vector<PaneRow>& now, const std::vector<PaneRow>& before)
 {
-    int top = -1, bottom = -1, left = -1, right = -1;
-    for (int row = 0; row < static_cast<int>(before.size()); ++row) {
-        const std::u32string line = rowCharacters(before[static_cast<std::size_t>(row)]);
-        if (top < 0 && line.find(U" Photo Album Builder ") != std::u32string::npos) {
-            top = row;
-            left = static_cast<int>(line.find(topLeft));
-            right = static_cast<int>(line.find(topRight));
-        }
-        if (top >= 0 && line.find(U'\u255D') != std::u32string::npos)
-            bottom = row;
-    }
-    if (top < 0 || bottom < top || left < 0 || right < left)
-        return false;
-    for (int row = 0; row < 25; ++row) {
-        for (int column = 0; column < 80; ++column) {
-            const PaneCell a = cellAt(now, row, column);
-            const PaneCell b = cellAt(before, row, column);
-            const bool inDialog = row >= top && row <= bottom && column >= left && column <= right;
-            if (a.character != b.character || (inDialog && !(a == b)))
-                return false;
+    const std::size_t rows = std::max(now.size(), before.size());
+    for (std::size_t row = 0; row < rows; ++row) {
+        const std::size_t columns = std::max(row < now.size() ? now[row].size() : 0, row < before.size() ? before[row].size() : 0);
+        for (std::size_t column = 0; column < columns; ++column) {
+            const PaneCell a = cellAt(now, static_cast<int>(row), static_cast<int>(column));
+            const PaneCell b = cellAt(before, static_cast<int>(row), static_cast<int>(column));
+            if (!(a == b))
+                return "row " + std::to_string(row) + " column " + std::to_string(column) + ": U+" +
+                       std::to_string(static_cast<int>(a.character)) + " in " + std::to_string(a.foreground) + "/" +
+                       std::to_string(a.background) + ", was U+" + std::to_string(static_cast<int>(b.character)) +
+                       " in " + std::to_string(b.foreground) + "/" + std::to_string(b.background);
         }
     }
-    return true;
+    return "";
 }
 
 // Where a mark list puts the text cursor: on the mark, "[X]  " before the name.
@@ -141,7 +132,8 @@ TEST_F(RealPreview, EverySamplePhotoLooksLikeItsPictureInTwoHundredFiftySixColou
         pane.keys({"q"});
         ASSERT_TRUE(pane.shows(builderTitle));
         ASSERT_TRUE(pane.cursorAt(markOf(name)));
-        EXPECT_TRUE(sameDialog(pane.cells(), closed)) << "the dialog is not as it was";
+        // Every cell, the blanks around the dialog in the terminal's own colours among them.
+        EXPECT_EQ(changedCell(pane.cells(), closed), "");
     }
     pane.keys({"Escape"});
     EXPECT_TRUE(pane.endsWith({}, 0));
@@ -172,6 +164,55 @@ TEST_F(RealPreview, UnderLangCThePictureIsInAsciiSymbols)
     pane.keys({"Escape"});
     EXPECT_TRUE(pane.endsWith({}, 0));
 }
+
+// A square and a tall photo take every row the terminal has inside the
+// frame: at 80x24 no notice asks for a 25th row, and a larger terminal gives
+// a larger picture. The screen comes back as it was.
+struct PaneSize {
+    const char* name;
+    const char* terminal;
+    int columns;
+    int rows;
+};
+
+class PreviewOnATerminal : public RealPreview, public ::testing::WithParamInterface<PaneSize> {};
+
+TEST_P(PreviewOnATerminal, TakesItsRows)
+{
+    const PaneSize& size = GetParam();
+    ProgramPane pane(folder_.path(), quoted(kestrovaProgram) + " build", size.terminal, size.columns, size.rows);
+    ASSERT_TRUE(pane.shows("Enter file name"));
+    for (const char* photo : {"ORCHARD.GIF", "LIGHTHSE.GIF"}) {
+        SCOPED_TRACE(photo);
+        const ScreenSpot name = pane.find(photo);
+        ASSERT_TRUE(name.found());
+        pane.click(name);
+        ASSERT_TRUE(pane.cursorAt(markOf(name)));
+        const std::vector<PaneRow> closed = pane.cells();
+
+        pane.keys({"F3"});
+        ASSERT_TRUE(pane.shows(" pixels, ")) << "no preview came";
+        for (const std::string& line : pane.lines())
+            EXPECT_EQ(line.find("needs a terminal"), std::string::npos) << line;
+        const PreviewShown shown = previewOn(pane.cells());
+        ASSERT_TRUE(shown.photo);
+        EXPECT_EQ(shown.photo->name, std::string(photo));
+        EXPECT_EQ(shown.rows, size.rows - 2);
+
+        pane.keys({"q"});
+        ASSERT_TRUE(pane.shows(builderTitle));
+        ASSERT_TRUE(pane.cursorAt(markOf(name)));
+        EXPECT_EQ(changedCell(pane.cells(), closed), "");
+    }
+    pane.keys({"Escape"});
+    EXPECT_TRUE(pane.endsWith({}, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PreviewOnATerminal,
+                         ::testing::Values(PaneSize{"Xterm80x24", "TERM=xterm-256color", 80, 24},
+                                           PaneSize{"EightColours80x24", "TERM=xterm", 80, 24},
+                                           PaneSize{"Xterm100x40", "TERM=xterm-256color", 100, 40}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // In a 60-column pane: the 20 rows that a 3:2 picture 60 columns wide takes,
 // in block symbols (the pane's locale is UTF-8).

@@ -153,7 +153,7 @@ std::string TmuxSession::line(int row) const
 
 std::vector<PaneRow> TmuxSession::cells() const
 {
-    return parsePaneCapture(tmux({"capture-pane", "-p", "-e"}));
+    return parsePaneCapture(tmux({"capture-pane", "-p", "-e", "-N"}));
 }
 
 std::string TmuxSession::query(const std::string& format) const

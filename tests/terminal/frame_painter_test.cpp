@@ -268,8 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FrameChange>& info) { return std::string(info.param.name); });
 
 // Before the ncurses screen opens the painter clears the screen itself, as
-// ncurses would: in the blank colours, and with spaces where the terminal's
-// clear would leave its own background (no bce).
+// ncurses would: in the terminal's own colours, and with spaces where the
+// terminal's clear would not fill in the current colours (no bce).
 struct OwnClearCase {
     const char* type;
     bool fillsWithSpaces;
@@ -283,10 +283,12 @@ TEST_P(OwnClear, ClearsInTheBlankColours)
     const std::string sentPath = folder.file("sent");
     const int output = ::open(sentPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::string clearSequence;
+    std::string normalSequence;
     {
         const std::unique_ptr<TerminfoEntry> entry = TerminfoEntry::load(GetParam().type, output);
         ASSERT_TRUE(entry);
         clearSequence = terminfoString("clear");
+        normalSequence = terminfoString("sgr0");
         FramePacer pacer(output, std::chrono::milliseconds(0));
         FramePainter painter(ColourDepth::cube, true, pacer, 25, 80);
         ScreenFrame frame;
@@ -297,10 +299,11 @@ TEST_P(OwnClear, ClearsInTheBlankColours)
     ::close(output);
     const kestrova::testing::Bytes bytes = kestrova::testing::readFile(sentPath);
     const std::string sent(bytes.begin(), bytes.end());
-    // Light grey on black, then the clear, then the one cell that is not blank.
+    // Normal attributes, then the clear, then the one cell that is not blank.
     const std::size_t clear = sent.find(clearSequence);
     ASSERT_NE(clear, std::string::npos) << sent;
-    EXPECT_EQ(sent.find("\033[38;5;145;48;5;16m"), clear - std::string("\033[38;5;145;48;5;16m").size()) << sent;
+    EXPECT_EQ(sent.rfind(normalSequence, clear) + normalSequence.size(), clear) << sent;
+    EXPECT_EQ(sent.substr(0, clear).find("\033[38;5"), std::string::npos) << sent;
     const std::string characters = charactersIn(sent);
     EXPECT_EQ(std::count(characters.begin(), characters.end(), ' '), GetParam().fillsWithSpaces ? 25 * 80 - 1 : 0)
         << sent;

@@ -12,16 +12,17 @@ namespace kestrova::testing {
 namespace {
 
 // The pane's colours over a stretch of a row, one letter a cell: c black on
-// cyan, g black on light grey, r red on light grey, . light grey on black (a
-// blank shows only its background, so only that is compared); a space where
-// tmux left out the blanks at the line's end, whose colour it does not tell.
+// cyan, g black on light grey, r red on light grey (a blank shows only its
+// background, so only that is compared), . the screen's blank, in the
+// terminal's own colours; a space where tmux left out the blanks at the
+// line's end, whose colour it does not tell.
 std::string colourLetters(const std::vector<PaneRow>& rows, int row, int column, int count)
 {
     struct Letter {
         char letter;
         std::uint8_t attribute;
     };
-    const Letter letters[] = {{'c', 0x30}, {'g', 0x70}, {'r', 0x74}, {'.', 0x07}};
+    const Letter letters[] = {{'c', 0x30}, {'g', 0x70}, {'r', 0x74}};
     std::string shown;
     for (int at = column; at < column + count; ++at) {
         if (row >= static_cast<int>(rows.size()) || at >= static_cast<int>(rows[row].size())) {
@@ -29,11 +30,11 @@ std::string colourLetters(const std::vector<PaneRow>& rows, int row, int column,
             continue;
         }
         const PaneCell cell = rows[row][at];
-        char found = '?';
+        char found = cell.character == U' ' && cell.background == -1 ? '.' : '?';
         for (const Letter& letter : letters) {
             const ShownColour colour = shownColour(letter.attribute, Colours::cube);
             const bool blank = cell.character == U' ';
-            if (cell.background == colour.background && (blank || cell.foreground == colour.foreground)) {
+            if (found == '?' && cell.background == colour.background && (blank || cell.foreground == colour.foreground)) {
                 found = letter.letter;
                 break;
             }

@@ -62,6 +62,8 @@ std::unique_ptr<CursesScreen> CursesScreen::open(const char* type, int inputDesc
     typeahead(-1);
     curs_set(0);
     start_color();
+    // Pair 0 is the terminal's own colours, which the screen's blanks show.
+    use_default_colors();
     return opened;
 }
 

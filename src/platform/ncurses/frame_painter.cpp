@@ -14,8 +14,11 @@
 namespace kestrova::platform::ncurses {
 namespace {
 
-// What the rest of a larger terminal shows, and the notice's colours.
+// What the rest of a larger terminal shows, and the notice's colours: the
+// cell a clear leaves, drawn in the terminal's own colours (its theme's
+// background, not the VGA black of the attribute).
 constexpr std::uint8_t blankAttribute = 0x07;
+constexpr ScreenCell blankCell{' ', blankAttribute};
 
 bool isWhole(const ScreenFrame& frame)
 {
@@ -105,12 +108,11 @@ void FramePainter::adoptCurses()
 {
     curses_ = true;
     writer_.forgetCursor();
-    // ncurses clears the screen and shows the notice in the blank colours.
-    const CursesColour colour = cursesColour(blankAttribute, depth_);
-    int pair = std::max(alloc_pair(colour.foreground, colour.background), 0);
+    // ncurses clears the screen and shows the notice in the terminal's own colours.
+    int pair = 0;
     const wchar_t text[2] = {L' ', 0};
     cchar_t blank{};
-    setcchar(&blank, text, colour.bold ? A_BOLD : A_NORMAL, 0, &pair);
+    setcchar(&blank, text, A_NORMAL, 0, &pair);
     wbkgrndset(stdscr, &blank);
 }
 
@@ -222,7 +224,7 @@ void FramePainter::clearScreen()
         clearOwnScreen();
     }
     writer_.setWidth(columns_);
-    drawn_.assign(frame_.cells.size(), ScreenCell{' ', blankAttribute});
+    drawn_.assign(frame_.cells.size(), blankCell);
 }
 
 // As ncurses would clear it: in the blank colours, with spaces where the
@@ -230,7 +232,7 @@ void FramePainter::clearScreen()
 void FramePainter::clearOwnScreen()
 {
     writer_.setWidth(columns_);
-    writer_.setLook(lookOf({' ', blankAttribute}));
+    writer_.setLook(lookOf(blankCell));
     writer_.clearScreen();
     if (!writer_.clearsInLookColours()) {
         for (int row = 0; row < rows_; ++row) {
@@ -292,6 +294,9 @@ Look FramePainter::lookOf(ScreenCell cell) const
 {
     if (cell.picture)
         return {cell.foreground, cell.background, false, false};
+    // Drawn again as a clear leaves it, whatever stood there meanwhile.
+    if (cell == blankCell)
+        return Look{};
     const CursesColour colour = cursesColour(cell.attribute, depth_);
     return {colour.foreground, colour.background, colour.bold, !unicode_ && narrowGlyph(cell.character).inverse};
 }

@@ -115,7 +115,9 @@ void TerminalWriter::setLook(const Look& look)
         return;
     std::string sequences;
     // Bold and reverse have no "off" of their own everywhere: start from normal.
-    if (!lookKnown_ || (look_.bold && !look.bold) || (look_.reverse && !look.reverse)) {
+    // The terminal's own colours (-1) have no number to set: start from normal too.
+    const bool ownColours = (look.foreground < 0 && look_.foreground >= 0) || (look.background < 0 && look_.background >= 0);
+    if (!lookKnown_ || ownColours || (look_.bold && !look.bold) || (look_.reverse && !look.reverse)) {
         sequences += strings_.sgr0;
         look_ = Look{};
         alternate_ = false;
