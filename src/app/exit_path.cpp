@@ -14,6 +14,12 @@ namespace kestrova::app {
 
 std::string closingLine(const std::string& message) { return platform::visibleText(message) + "\n"; }
 
+void exitWithInformation(const std::string& text)
+{
+    std::fputs(text.c_str(), stdout);
+    std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+}
+
 void exitWithMessage(const ui::RunEnding& ending)
 {
     ui::setupScreen(25);

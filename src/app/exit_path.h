@@ -10,6 +10,10 @@ namespace kestrova::app {
 // Ends the program as the run asked. Never returns.
 [[noreturn]] void exitWithMessage(const ui::RunEnding& ending);
 
+// Prints text on standard output and ends with status 0, leaving the
+// terminal alone. Never returns.
+[[noreturn]] void exitWithInformation(const std::string& text);
+
 // A closing message as it is printed: outside text in it (an album's name)
 // made visible, then one line end, since a POSIX shell does not start its
 // prompt on a line of its own.

@@ -13,6 +13,13 @@ namespace kestrova::app {
 
 namespace {
 
+constexpr const char* usageText =
+    "Usage: kestrova          extract every photo of the first *.ALB album here\n"
+    "       kestrova build    build an album from the *.GIF photos here, in the\n"
+    "                         Photo Album Builder\n"
+    "       kestrova --help | -h | --version\n"
+    "Any other first argument extracts, as none does. Scripts: kestrova-album --help.\n";
+
 // Start-up, then the mode the first argument chooses, run to its ending.
 // An extraction is made ready first: its first photos are written (with no
 // names yet) while the screen is set up.
@@ -43,6 +50,22 @@ bool isBuildArgument(std::string_view argument)
     return true;
 }
 
-void runProgram(int argc, char** argv) { exitWithMessage(runChosenMode(argc, argv)); }
+std::optional<std::string> informationFor(std::string_view argument)
+{
+    if (argument == "--version")
+        return std::string(versionText) + "\n";
+    if (argument == "--help" || argument == "-h")
+        return std::string(usageText);
+    return std::nullopt;
+}
+
+void runProgram(int argc, char** argv)
+{
+    if (argc > 1) {
+        if (const std::optional<std::string> information = informationFor(argv[1]))
+            exitWithInformation(*information);
+    }
+    exitWithMessage(runChosenMode(argc, argv));
+}
 
 }  // namespace kestrova::app

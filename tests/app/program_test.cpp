@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/album_search.h"
 #include "app/program.h"
@@ -65,6 +66,45 @@ INSTANTIATE_TEST_SUITE_P(Arguments, ModeChoice,
                                            ModeCase{{"builder"}, false}, ModeCase{{"buil"}, false},
                                            ModeCase{{"/build"}, false}, ModeCase{{"build", "extra"}, true},
                                            ModeCase{{"extra", "build"}, false}));
+
+// The three information arguments, exactly, answer on standard output with
+// status 0 before anything else: no screen, and the album beside them stays
+// unopened. Any near miss is an argument like any other and extracts.
+struct InformationCase {
+    const char* argument;
+    const char* startOfOutput;  // nullptr: the extraction run
+};
+
+void PrintTo(const InformationCase& c, std::ostream* out) { *out << "[" << c.argument << "]"; }
+
+class InformationArgument : public ::testing::TestWithParam<InformationCase> {};
+
+TEST_P(InformationArgument, AnswersWithoutTouchingAnythingOrExtracts)
+{
+    ScratchDir folder;
+    const std::vector<CraftedPhoto> photos = fivePhotos();
+    writeFile(folder.file("TRIP.ALB"), craftAlbum(photos));
+    const ProgramOutcome outcome = runHeadlessProgram(folder.path(), {GetParam().argument, "build"});
+    ASSERT_TRUE(outcome.exited);
+    const bool extracts = GetParam().startOfOutput == nullptr;
+    EXPECT_EQ(outcome.status, extracts ? 255 : 0);
+    EXPECT_EQ(outcome.screens.empty(), !extracts);
+    EXPECT_EQ(::access(folder.file("A.GIF").c_str(), F_OK) == 0, extracts);
+    if (extracts) {
+        EXPECT_EQ(outcome.standardOutput, thankYou);
+    } else {
+        EXPECT_TRUE(outcome.standardOutput.starts_with(GetParam().startOfOutput)) << outcome.standardOutput;
+        EXPECT_TRUE(outcome.standardOutput.ends_with("\n"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, InformationArgument,
+                         ::testing::Values(InformationCase{"--help", "Usage: kestrova "},
+                                           InformationCase{"-h", "Usage: kestrova "},
+                                           InformationCase{"--version", "Kestrova 1.00\n"},
+                                           InformationCase{"--HELP", nullptr}, InformationCase{"-help", nullptr},
+                                           InformationCase{"--version=1", nullptr}, InformationCase{"-H", nullptr},
+                                           InformationCase{"-v", nullptr}));
 
 TEST(DisplayCheck, TerminalWithoutColourOrNoTerminalIsRefused)
 {
