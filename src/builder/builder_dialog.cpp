@@ -2,6 +2,8 @@
 
 #include <iterator>
 #include <optional>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "kit/dialog_runner.h"
@@ -23,6 +25,7 @@ constexpr int albumNameField = 0;
 constexpr int firstPhotoColumn = 3;
 constexpr int albumSizeDisplay = 9;
 constexpr int unitText = 10;
+constexpr int firstNoticeLine = 11;
 constexpr std::int16_t albumNameWidth = 8;
 constexpr std::size_t photoRows = 12;
 
@@ -45,16 +48,45 @@ const FormElement builderForm[] = {
     {9, 0, 17, "Album filesize", ElementKind::numberDisplay,
      kit::elementFlags::displayOnly | kit::elementFlags::decimalNumber, 5, {}},
     {10, 0, 23, "k", ElementKind::staticText, 0, 0, {}},
+    // The notice of GIF files left out of the list, left of the Cancel
+    // button and just above the photos, on rows no other element uses;
+    // disabled, so taking no room, while nothing is left out.
+    {11, 5, 2, nullptr, ElementKind::staticText, kit::elementFlags::disabled, 0, {}},
+    {12, 6, 2, nullptr, ElementKind::staticText, kit::elementFlags::disabled, 0, {}},
     {kit::endOfForm, 0, 0, nullptr, ElementKind::staticText, 0, 0, {}},
 };
+
+// One line for each reason, at most 61 characters beside the Cancel button.
+std::vector<std::string> noticeLines(const LeftOut& leftOut)
+{
+    std::vector<std::string> lines;
+    const auto files = [](std::size_t count) {
+        return std::to_string(count) + (count == 1 ? " *.GIF file not listed: " : " *.GIF files not listed: ");
+    };
+    if (leftOut.unstorable > 0)
+        lines.push_back(files(leftOut.unstorable) +
+                        (leftOut.unstorable == 1 ? "its name does not fit an album" : "their names do not fit an album"));
+    if (leftOut.beyondList > 0)
+        lines.push_back(files(leftOut.beyondList) + "the list holds " + std::to_string(maxPhotos));
+    return lines;
+}
 
 }  // namespace
 
 int sizeRow(std::size_t photoCount) { return static_cast<int>(9 + (photoCount + 3) / 4); }
 
-BuilderDialog::BuilderDialog(PhotoList photos)
+BuilderDialog::BuilderDialog(PhotoList photos, LeftOut leftOut)
     : photos_(std::move(photos)), form_(std::begin(builderForm), std::end(builderForm))
 {
+    // The lines stand at the bottom of the notice's rows, next to the photos.
+    const std::vector<std::string> lines = noticeLines(leftOut);
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        const std::size_t at = notice_.size() - lines.size() + line;
+        notice_[at] = lines[line];
+        FormElement& element = form_[firstNoticeLine + at];
+        element.label = notice_[at].c_str();
+        element.flags &= static_cast<std::uint16_t>(~kit::elementFlags::disabled);
+    }
     fillPhotoColumns(photos_, columns_);
     form_[albumNameField].data = albumName_.data();
     for (std::size_t column = 0; column < photoColumnCount; ++column)

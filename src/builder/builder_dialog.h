@@ -3,6 +3,7 @@
 // columns and the album's size in kilobytes, until Build, Cancel or Esc.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "builder/photo_list.h"
@@ -27,7 +28,8 @@ int sizeRow(std::size_t photoCount);
 // while it runs, so it stays where it was made.
 class BuilderDialog {
 public:
-    explicit BuilderDialog(PhotoList photos);
+    // With a notice of the GIF files the list left out, where there are any.
+    explicit BuilderDialog(PhotoList photos, LeftOut leftOut = {});
     BuilderDialog(const BuilderDialog&) = delete;
     BuilderDialog& operator=(const BuilderDialog&) = delete;
 
@@ -54,6 +56,7 @@ private:
     PhotoColumns columns_{};
     std::array<char, 80> albumName_{};
     std::int32_t albumSizeK_ = 1;
+    std::array<std::string, 2> notice_;
     // The working copy of the element list, pointing at the members above.
     std::vector<kit::FormElement> form_;
 };

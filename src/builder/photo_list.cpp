@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "album/album_format.h"
 #include "platform/ascii_text.h"
 #include "platform/file_search.h"
 #include "platform/file_services.h"
@@ -40,21 +41,34 @@ int compareFolded(const std::string& a, const std::string& b)
     return 0;
 }
 
+// The album writer's rules for a photo's name.
+bool albumCanStore(const std::string& name)
+{
+    return name.size() <= album::longestFileName && album::isPlainFileName(name);
+}
+
 std::string middle(const std::string& name) { return name.size() > 2 ? name.substr(2, 3) : std::string(); }
 
 }  // namespace
 
-std::vector<std::string> listPhotos()
+PhotoListing listPhotos()
 {
     const std::optional<std::string> directory = platform::fileServices().currentDirectory();
     if (!directory)
         return {};
-    std::vector<std::string> list = platform::listDirectory(*directory, "*.GIF", listingMask);
-    if (list.size() > maxPhotos)
-        list.resize(maxPhotos);
-    std::stable_sort(list.begin(), list.end(),
+    PhotoListing listing;
+    std::vector<std::string>& names = listing.names;
+    for (std::string& name : platform::listDirectory(*directory, "*.GIF", listingMask)) {
+        if (!albumCanStore(name))
+            ++listing.leftOut.unstorable;
+        else if (names.size() == maxPhotos)
+            ++listing.leftOut.beyondList;
+        else
+            names.push_back(std::move(name));
+    }
+    std::stable_sort(names.begin(), names.end(),
                      [](const std::string& a, const std::string& b) { return comparePhotoNames(a, b) < 0; });
-    return list;
+    return listing;
 }
 
 int comparePhotoNames(const std::string& a, const std::string& b)

@@ -30,9 +30,22 @@ using PhotoSlot = kit::MarkItem;
 using PhotoColumn = std::array<PhotoSlot, slotsPerColumn>;
 using PhotoColumns = std::array<PhotoColumn, photoColumnCount>;
 
-// The GIF files of the current directory (subdirectories too), the first 48
-// in directory order, sorted. Empty when there are none.
-std::vector<std::string> listPhotos();
+// The GIF files of the folder that the list leaves out, and why.
+struct LeftOut {
+    std::size_t unstorable = 0;  // names no album can store (too long, or not a plain name)
+    std::size_t beyondList = 0;  // storable, but after the first 48
+    bool operator==(const LeftOut&) const = default;
+};
+
+struct PhotoListing {
+    std::vector<std::string> names;
+    LeftOut leftOut;
+};
+
+// The GIF files of the current directory (subdirectories too) whose names an
+// album can store, as its writer takes them (at most 13 bytes, a plain name):
+// the first 48 in directory order, sorted. No names when there are none.
+PhotoListing listPhotos();
 
 // Orders names by the first two characters and the three from position 6,
 // then by positions 2 to 4, ASCII letter case ignored. Negative, 0 or positive.

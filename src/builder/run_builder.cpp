@@ -8,10 +8,12 @@ namespace kestrova::builder {
 
 ui::RunEnding runBuilder()
 {
-    const std::vector<std::string> photoNames = listPhotos();
-    if (photoNames.empty())
+    const PhotoListing listing = listPhotos();
+    if (listing.names.empty() && listing.leftOut.unstorable > 0)
+        return {255, "No *.GIF file in the current directory has a name an album can store!"};
+    if (listing.names.empty())
         return {255, "No *.GIF files in the current directory!"};
-    BuilderDialog dialog(measurePhotos(photoNames));
+    BuilderDialog dialog(measurePhotos(listing.names), listing.leftOut);
 
     if (dialog.runBuilderDialog() == keys::altB) {
         const std::string albumFileName = std::string(dialog.albumName()) + ".ALB";

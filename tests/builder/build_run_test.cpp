@@ -59,9 +59,12 @@ protected:
             writeFile(folder.file(name), randomBytes(bytes + name.size(), static_cast<std::uint32_t>(name[0] * 31 + name.size())));
     }
 
-    void deal()
+    void deal() { deal(builder::listPhotos().names); }
+    // These names dealt as the list deals its own, even one the list leaves
+    // out (a name too long for an album): the build run refuses it too.
+    void deal(const std::vector<std::string>& names)
     {
-        photos = builder::measurePhotos(builder::listPhotos());
+        photos = builder::measurePhotos(names);
         builder::fillPhotoColumns(photos, columns);
     }
 
@@ -270,7 +273,7 @@ TEST_P(ThirdPhotoFails, NamesItAndLeavesNoAlbum)
         writeFile(folder.file(album), older);
     if (given.beforeListing)
         given.beforeListing(folder, third);
-    deal();
+    deal(given.photos);
     ASSERT_EQ(photoNames(photos), given.photos);
     if (given.afterListing)
         given.afterListing(folder, third);

@@ -144,3 +144,92 @@ TEST(BuilderProgram, OnlyDotNamesAndOtherFilesMeanNoPhotos)
 
 }  // namespace
 }  // namespace kestrova::testing
+
+namespace kestrova::testing {
+namespace {
+
+// GIF files the list leaves out are counted in a notice beside the Cancel
+// button, a line for each reason; with none left out there is no notice,
+// and with nothing an album can store there is no dialog.
+struct LeftOutCase {
+    const char* what;
+    std::vector<std::string> names;
+    std::vector<std::string> notice;  // the lines, top to bottom; none: no notice
+};
+
+void PrintTo(const LeftOutCase& given, std::ostream* out) { *out << given.what; }
+
+std::vector<std::string> twoLetterNames(int count)
+{
+    std::vector<std::string> names;
+    for (int k = 0; k < count; ++k)
+        names.push_back(std::string{static_cast<char>('A' + k / 26), static_cast<char>('A' + k % 26)} + ".GIF");
+    return names;
+}
+
+std::vector<std::string> with(std::vector<std::string> names, std::initializer_list<const char*> more)
+{
+    names.insert(names.end(), more.begin(), more.end());
+    return names;
+}
+
+class LeftOutFiles : public ::testing::TestWithParam<LeftOutCase> {};
+
+TEST_P(LeftOutFiles, AreCountedInANotice)
+{
+    ScratchDir folder;
+    writePhotos(folder, GetParam().names);
+    const ProgramOutcome outcome = runHeadlessProgram(folder.path(), {"build"}, {keys::esc});
+    ASSERT_TRUE(outcome.exited) << "killed by signal " << outcome.status;
+    ASSERT_FALSE(outcome.screens.empty());
+    const std::vector<std::string>& screen = outcome.screens.back();
+    std::vector<std::string> notice;
+    int firstRow = -1;
+    for (int row = 0; row < static_cast<int>(screen.size()); ++row) {
+        const std::size_t at = screen[row].find(" not listed: ");
+        if (at == std::string::npos)
+            continue;
+        firstRow = firstRow < 0 ? row : firstRow;
+        const std::size_t start = screen[row].find_first_not_of(' ', 2);
+        notice.push_back(screen[row].substr(start, screen[row].find("  ", at) - start));
+    }
+    EXPECT_EQ(notice, GetParam().notice);
+    for (const std::string& row : screen) {
+        EXPECT_EQ(row.find("Libxslt"), std::string::npos) << row;
+        EXPECT_EQ(row.find("A:B"), std::string::npos) << row;
+    }
+    if (!notice.empty()) {
+        // Just above "Photo Images:", left of the Cancel button's shadow.
+        EXPECT_NE(screen[firstRow + static_cast<int>(notice.size())].find("Photo Images:"), std::string::npos);
+        EXPECT_LT(screen[firstRow].find(" not listed: "), screen[firstRow - 1].find("Cancel"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, LeftOutFiles,
+    ::testing::Values(
+        LeftOutCase{"NoneLeftOut", twoLetterNames(48), {}},
+        LeftOutCase{"TwoLongNames",
+                    with(fivePhotos, {"Libxslt-Logo-96x96.gif", "Libxslt-Logo-48x48.gif"}),
+                    {"2 *.GIF files not listed: their names do not fit an album"}},
+        LeftOutCase{"ANameWithAColon", with(fivePhotos, {"A:B.GIF"}),
+                    {"1 *.GIF file not listed: its name does not fit an album"}},
+        LeftOutCase{"PastTheFortyEighth", twoLetterNames(51), {"3 *.GIF files not listed: the list holds 48"}},
+        LeftOutCase{"Both", with(twoLetterNames(49), {"Libxslt-Logo-96x96.gif"}),
+                    {"1 *.GIF file not listed: its name does not fit an album",
+                     "1 *.GIF file not listed: the list holds 48"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Nothing the dialog could build: the program says why instead.
+TEST(LeftOutFiles, OnlyNamesNoAlbumCanStoreEndTheBuilderWithWhy)
+{
+    ScratchDir folder;
+    writePhotos(folder, {"Libxslt-Logo-96x96.gif", "A:B.GIF"});
+    const ProgramOutcome outcome = runHeadlessProgram(folder.path(), {"build"});
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, 255);
+    EXPECT_EQ(outcome.standardOutput, "No *.GIF file in the current directory has a name an album can store!\n");
+}
+
+}  // namespace
+}  // namespace kestrova::testing

@@ -79,7 +79,9 @@ TEST_F(PhotoFolder, TheFirst48InDirectoryOrderAreKeptThenSorted)
     ASSERT_EQ(firstInDirectory.size(), 50u);
     firstInDirectory.resize(48);
 
-    std::vector<std::string> listed = builder::listPhotos();
+    const builder::PhotoListing listing = builder::listPhotos();
+    EXPECT_EQ(listing.leftOut, (builder::LeftOut{0, 2}));
+    std::vector<std::string> listed = listing.names;
     ASSERT_EQ(listed.size(), 48u);
     EXPECT_TRUE(sortedByComparePhotoNames(listed));
     std::sort(listed.begin(), listed.end());
@@ -91,7 +93,8 @@ TEST_F(PhotoFolder, ExactlyFortyEightAreAllKept)
 {
     for (int k = 0; k < 48; ++k)
         write(std::string{static_cast<char>('A' + k / 26), static_cast<char>('A' + k % 26)} + ".GIF");
-    EXPECT_EQ(builder::listPhotos().size(), 48u);
+    EXPECT_EQ(builder::listPhotos().names.size(), 48u);
+    EXPECT_EQ(builder::listPhotos().leftOut, builder::LeftOut{});
 }
 
 TEST_F(PhotoFolder, EveryEntryNamedLikeAGifInAnyCaseButNoDotNames)
@@ -107,17 +110,44 @@ TEST_F(PhotoFolder, EveryEntryNamedLikeAGifInAnyCaseButNoDotNames)
     for (const char* other : {".HIDDEN.GIF", ".GIF", "A.GIFF", "A.JPG", "AGIF", "GIF", "A.GIF.BAK"})
         write(other);
 
-    std::vector<std::string> listed = builder::listPhotos();
+    std::vector<std::string> listed = builder::listPhotos().names;
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed,
               (std::vector<std::string>{"FOLDER.GIF", "Mixed.Gif", "NOREAD.GIF", "PLAIN.GIF", "RO.GIF", "small.gif"}));
+}
+
+// Only names an album can store are listed, as its writer takes them: at
+// most 13 bytes and a plain name. The others take no place among the 48.
+TEST_F(PhotoFolder, NamesNoAlbumCanStoreAreLeftOutAndCounted)
+{
+    const char* storable[] = {"ABCDEFGHI.GIF", "\xC3\xA9t\xC3\xA9.gif", "a b.gif", "x.GIF"};
+    const char* unstorable[] = {"ABCDEFGHIJ.GIF", "Libxslt-Logo-96x96.gif", "Libxslt-Logo-48x48.gif",
+                                "A:B.GIF", "A\\B.GIF", "A\x01.GIF", "TAB\t.GIF"};
+    for (const char* name : storable)
+        write(name);
+    for (const char* name : unstorable)
+        write(name);
+    builder::PhotoListing listing = builder::listPhotos();
+    std::sort(listing.names.begin(), listing.names.end());
+    std::vector<std::string> expected(std::begin(storable), std::end(storable));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listing.names, expected);
+    EXPECT_EQ(listing.leftOut, (builder::LeftOut{7, 0}));
+
+    for (int k = 0; k < 46; ++k)
+        write(std::string{static_cast<char>('A' + k / 26), static_cast<char>('A' + k % 26)} + ".GIF");
+    listing = builder::listPhotos();
+    EXPECT_EQ(listing.names.size(), 48u);
+    EXPECT_EQ(listing.leftOut, (builder::LeftOut{7, 2}));
+    for (const std::string& name : listing.names)
+        EXPECT_LE(name.size(), 13u) << name;
 }
 
 TEST_F(PhotoFolder, NoGifFilesGiveAnEmptyList)
 {
     write("A.ALB");
     write(".X.GIF");
-    EXPECT_TRUE(builder::listPhotos().empty());
+    EXPECT_TRUE(builder::listPhotos().names.empty());
 }
 
 // Each call of the file services failing in turn: a folder whose name or
@@ -133,7 +163,7 @@ TEST_F(PhotoFolder, EachFailedCallGivesTheWholeListOrTheEmptyFolders)
         FaultyFileServices faults;
         faults.failCall(call);
         const platform::ScopedFileServices inPlace(faults);
-        const std::vector<std::string> listed = builder::listPhotos();
+        const std::vector<std::string> listed = builder::listPhotos().names;
         EXPECT_EQ(listed, faults.faulted() ? std::vector<std::string>{} : both);
         EXPECT_EQ(photoSizes(builder::measurePhotos(both)), (std::vector<std::int32_t>{3, 5}));
         if (!faults.faulted() || ::testing::Test::HasFailure())
