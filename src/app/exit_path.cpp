@@ -12,7 +12,7 @@
 
 namespace kestrova::app {
 
-std::string closingLine(const std::string& message) { return platform::visibleText(message) + "\n"; }
+std::string closingLine(const std::string& message) { return platform::visibleCharacters(message) + "\n"; }
 
 void exitWithInformation(const std::string& text)
 {

@@ -15,7 +15,8 @@ namespace kestrova::app {
 [[noreturn]] void exitWithInformation(const std::string& text);
 
 // A closing message as it is printed: outside text in it (an album's name)
-// made visible, then one line end, since a POSIX shell does not start its
+// made visible (its characters as they are in a UTF-8 locale, control bytes
+// and broken sequences escaped), then one line end, since a POSIX shell does not start its
 // prompt on a line of its own.
 std::string closingLine(const std::string& message);
 

@@ -2,11 +2,13 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "kit/element_kinds.h"
 #include "kit/keyboard.h"
 #include "kit/kit_state.h"
 #include "platform/ascii_text.h"
+#include "platform/cp437.h"
 
 namespace kestrova::kit::detail {
 namespace {
@@ -136,6 +138,14 @@ void drawTextEntry(const DialogRun& run, int index)
     drawCaption(run, element);
     const std::uint8_t colour = run.colours[index == run.focused ? dialogEntry::focus : dialogEntry::field];
     const char* text = textOf(element);
+    // Text that is only shown (a box's message, a name in it) is shown as
+    // its characters, as many as the field has cells for.
+    if (text && (element.flags & elementFlags::displayOnly)) {
+        std::vector<std::uint8_t> cells = platform::screenCharacters(text);
+        cells.resize(static_cast<std::size_t>(std::max<int>(element.width, 0)), ' ');
+        drawCells(run, element.row, element.column + 1, cells, colour);
+        return;
+    }
     const int length = text ? lengthOf(element) : 0;
     for (int at = 0; at < element.width; ++at) {
         char shown = at < length ? text[at] : ' ';

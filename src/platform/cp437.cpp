@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <cwchar>
 #include <langinfo.h>
 #include <locale.h>
@@ -96,28 +97,35 @@ bool allAscii(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Decoded by the C library in the user's locale. A byte that begins no
-// character shows as its own PC glyph, as in any other locale.
-std::vector<std::uint8_t> decodedCharacters(std::string_view text, locale_t locale)
+// Each character of the text as one cell and the bytes it takes: decoded by
+// the C library in the user's UTF-8 locale, where there is one (a byte that
+// begins no character shows as its own PC glyph, as in any other locale);
+// byte for byte elsewhere.
+template <typename Visit>
+void forEachCell(std::string_view text, Visit visit)
 {
-    std::vector<std::uint8_t> cells;
+    const locale_t locale = allAscii(text) ? static_cast<locale_t>(nullptr) : utf8Locale();
+    if (!locale) {
+        for (const char byte : text)
+            visit(static_cast<std::uint8_t>(byte), std::size_t{1});
+        return;
+    }
     const locale_t previous = ::uselocale(locale);
     std::mbstate_t state{};
     for (std::size_t at = 0; at < text.size();) {
         wchar_t character = 0;
         const std::size_t used = std::mbrtowc(&character, text.data() + at, text.size() - at, &state);
         if (used == static_cast<std::size_t>(-1) || used == static_cast<std::size_t>(-2) || used == 0) {
-            cells.push_back(static_cast<std::uint8_t>(text[at]));
+            visit(static_cast<std::uint8_t>(text[at]), std::size_t{1});
             state = {};
             ++at;
             continue;
         }
         const auto code = static_cast<char32_t>(character);
-        cells.push_back(code < 0x80 ? static_cast<std::uint8_t>(code) : cp437FromUnicode(code).value_or(missingGlyph));
+        visit(code < 0x80 ? static_cast<std::uint8_t>(code) : cp437FromUnicode(code).value_or(missingGlyph), used);
         at += used;
     }
     ::uselocale(previous);
-    return cells;
 }
 
 }  // namespace
@@ -144,14 +152,27 @@ std::optional<std::uint8_t> cp437FromUnicode(char32_t character)
 
 std::vector<std::uint8_t> screenCharacters(std::string_view text)
 {
-    if (allAscii(text))
-        return std::vector<std::uint8_t>(text.begin(), text.end());
-    const locale_t locale = utf8Locale();
-    if (!locale)
-        return std::vector<std::uint8_t>(text.begin(), text.end());
-    return decodedCharacters(text, locale);
+    std::vector<std::uint8_t> cells;
+    cells.reserve(text.size());
+    forEachCell(text, [&](std::uint8_t cell, std::size_t) { cells.push_back(cell); });
+    return cells;
 }
 
 int screenWidth(std::string_view text) { return static_cast<int>(screenCharacters(text).size()); }
+
+std::string_view cutToWidth(std::string_view text, int cells)
+{
+    std::size_t kept = 0;
+    int taken = 0;
+    forEachCell(text, [&](std::uint8_t, std::size_t bytes) {
+        if (taken >= cells)
+            return;
+        ++taken;
+        kept += bytes;
+    });
+    return text.substr(0, kept);
+}
+
+bool charactersAreUtf8() { return utf8Locale() != nullptr; }
 
 }  // namespace kestrova::platform

@@ -24,5 +24,10 @@ inline constexpr std::uint8_t missingGlyph = 0xFE;
 std::vector<std::uint8_t> screenCharacters(std::string_view text);
 // How many cells it takes.
 int screenWidth(std::string_view text);
+// The longest start of the text that takes at most `cells` cells, in whole
+// characters.
+std::string_view cutToWidth(std::string_view text, int cells);
+// Whether names are shown as their UTF-8 characters here (the user's locale).
+bool charactersAreUtf8();
 
 }  // namespace kestrova::platform

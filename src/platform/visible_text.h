@@ -10,4 +10,9 @@ namespace kestrova::platform {
 // a terminal sequence (UTF-8 and the 8-bit controls included).
 std::string visibleText(std::string_view text);
 
+// The same, but in a UTF-8 locale a well-formed UTF-8 character stays as it
+// is, unless it is a control or a mark that moves or hides text (a
+// direction override, a zero-width mark, a line separator).
+std::string visibleCharacters(std::string_view text);
+
 }  // namespace kestrova::platform

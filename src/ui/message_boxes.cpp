@@ -6,8 +6,10 @@
 #include <string>
 
 #include "kit/dialog_runner.h"
+#include "kit/formatted_text.h"
 #include "kit/keyboard.h"
 #include "platform/ascii_text.h"
+#include "platform/cp437.h"
 #include "platform/pc_keys.h"
 #include "ui/box_records.h"
 #include "ui/box_surroundings.h"
@@ -15,8 +17,8 @@
 namespace kestrova::ui {
 namespace {
 
-// 81 characters and the terminating zero; a longer message is cut.
-constexpr std::size_t errorMessageRoom = 82;
+// A longer message is cut, between characters.
+constexpr int longestErrorMessage = 81;
 
 constexpr int errorToneHz = 1000;
 constexpr int errorToneTicks = 3;
@@ -29,13 +31,13 @@ constexpr int answerNo = 'N';
 void showErrorBox(const char* format, ...)
 {
     kit::tone(errorToneHz, errorToneTicks);
-    char message[errorMessageRoom];
     std::va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(message, sizeof message, format, arguments);
+    const std::string formatted = kit::formatText(format, arguments);
     va_end(arguments);
+    std::string message(platform::cutToWidth(formatted, longestErrorMessage));
 
-    std::array<kit::FormElement, 3> elements = errorBoxElements(message);
+    std::array<kit::FormElement, 3> elements = errorBoxElements(message.data());
     runMessageBox(elements.data(), 1, errorBoxExitKeys, " Error! ", nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "headless_program.h"
 #include "support/album_bytes.h"
 #include "platform/pc_keys.h"
+#include "support/scoped_locale.h"
 #include "support/scratch_dir.h"
 
 namespace kestrova::testing {
@@ -242,6 +243,41 @@ TEST(Extraction, AlbumThatCannotBeOpenedEndsAtOnceWithItsName)
         EXPECT_FALSE(anyScreenShows(outcome, " Error! ")) << c.what;
         EXPECT_EQ(folder.names(), std::vector<std::string>{c.fileName}) << c.what;
     }
+}
+
+// The closing message shows a UTF-8 name as it is where the locale is UTF-8;
+// a control byte, a broken sequence, and any byte outside such a locale are
+// escaped. A progress window and a box draw the name as its characters.
+TEST(Extraction, AUtf8NameIsShownAsItsCharacters)
+{
+    struct Case {
+        const char* locale;
+        std::string fileName;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"C.UTF-8", "\xC3\xA9t\xC3\xA9.ALB", "\xC3\xA9t\xC3\xA9.ALB"},
+        {"C.UTF-8", "\xE6\x97\xA5\xC2\x9B\x1B.ALB", "\xE6\x97\xA5\\xc2\\x9b\\x1b.ALB"},
+        {"C.UTF-8", "\xC3\xA9\xE9.ALB", "\xC3\xA9\\xe9.ALB"},
+        {"C", "\xC3\xA9t\xC3\xA9.ALB", "\\xc3\\xa9t\\xc3\\xa9.ALB"},
+    };
+    for (const Case& c : cases) {
+        const ScopedLocale locale(c.locale);
+        ScratchDir folder;
+        writeFile(folder.file(c.fileName), textBytes("not an album"));
+        const ProgramOutcome outcome = runHeadlessProgram(folder.path());
+        ASSERT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.standardOutput, "Unable to open album file '" + c.shown + "'!\n") << c.locale;
+    }
+
+    const ScopedLocale utf8("C.UTF-8");
+    ScratchDir folder;
+    writeFile(folder.file("TRIP.ALB"), craftAlbum({{"\xC3\xA9t\xC3\xA9.gif", randomBytes(3000, 1)}}));
+    ::mkdir(folder.file("\xC3\xA9t\xC3\xA9.gif").c_str(), 0755);
+    const ProgramOutcome outcome = runHeadlessProgram(folder.path(), {}, {enter});
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_TRUE(anyScreenShows(outcome, "Extracting photo '\x82t\x82.gif'..."));
+    EXPECT_TRUE(anyScreenShows(outcome, "Unable to extract photo '\x82t\x82.gif'! Aborting."));
 }
 
 // The search hands the path back; the run that asked decides how to end.

@@ -46,6 +46,34 @@ TEST(ScreenText, AUtf8LocaleShowsCharactersAndAnyOtherShowsBytes)
     }
 }
 
+// Cut between characters, never inside one; elsewhere byte for byte.
+TEST(ScreenText, ACutKeepsWholeCharacters)
+{
+    struct Cut {
+        std::string text;
+        int cells;
+        std::string utf8;
+        std::string plain;
+    };
+    const Cut cuts[] = {
+        {"PHOTO1.GIF", 5, "PHOTO", "PHOTO"},
+        {"\xC3\xA9t\xC3\xA9.GIF", 3, "\xC3\xA9t\xC3\xA9", "\xC3\xA9t"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC", 1, "\xE6\x97\xA5", "\xE6"},
+        {"\xC3\xA9t\xC3\xA9", 9, "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+        {"AB", 0, "", ""},
+    };
+    for (const Cut& cut : cuts) {
+        {
+            const testing::ScopedLocale utf8("C.UTF-8");
+            EXPECT_EQ(cutToWidth(cut.text, cut.cells), cut.utf8) << cut.text;
+            EXPECT_TRUE(charactersAreUtf8());
+        }
+        const testing::ScopedLocale plain("C");
+        EXPECT_EQ(cutToWidth(cut.text, cut.cells), cut.plain) << cut.text << ", LANG=C";
+        EXPECT_FALSE(charactersAreUtf8());
+    }
+}
+
 TEST(ScreenText, EveryPcGlyphFindsItsWayBack)
 {
     for (int code = 0; code < 256; ++code) {

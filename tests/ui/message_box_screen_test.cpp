@@ -7,6 +7,7 @@
 #include "platform/pc_keys.h"
 #include "ui/message_boxes.h"
 #include "support/box_goldens.h"
+#include "support/scoped_locale.h"
 #include "ui_fixture.h"
 
 namespace kestrova::testing {
@@ -127,6 +128,64 @@ TEST_F(UiTest, ControlCharactersOfAFileNameAreDrawnAsCells)
     // 43 characters: the box from column 13, the message from 16.
     EXPECT_EQ(platform::cellText(shown, 10, 41, 7), "A\x1b[2J\aB");
 }
+
+// In a UTF-8 locale a name is drawn as its characters and the box is as
+// wide as they are, as for an ASCII name of as many characters; elsewhere
+// byte for byte, as always.
+struct Utf8Message {
+    const char* what;
+    const char* locale;
+    std::string message;
+    std::string sameWidthAs;  // an ASCII message of as many cells
+    std::string cells;        // how the message is drawn
+};
+
+void PrintTo(const Utf8Message& given, std::ostream* out) { *out << given.what; }
+
+class Utf8Box : public UiTest, public ::testing::WithParamInterface<Utf8Message> {};
+
+TEST_P(Utf8Box, IsDrawnAndSizedByCharacters)
+{
+    const ScopedLocale locale(GetParam().locale);
+    terminal.pressKeys({keys::esc, keys::esc});
+    ui::showErrorBox("%s", GetParam().message.c_str());
+    ui::showErrorBox("%s", GetParam().sameWidthAs.c_str());
+    const platform::ScreenFrame& shown = terminal.frameAtInput(0);
+    const platform::ScreenFrame& ascii = terminal.frameAtInput(1);
+    for (int row = 8; row <= 15; ++row) {
+        const std::string line = platform::rowText(shown, row);
+        const std::string asciiLine = platform::rowText(ascii, row);
+        EXPECT_EQ(line.find_first_not_of(' '), asciiLine.find_first_not_of(' ')) << "row " << row;
+        EXPECT_EQ(line.find_last_not_of(' '), asciiLine.find_last_not_of(' ')) << "row " << row;
+    }
+    const int left = static_cast<int>(platform::rowText(shown, 10).find_first_not_of(' '));
+    EXPECT_EQ(platform::cellText(shown, 10, left + 3, static_cast<int>(GetParam().cells.size())), GetParam().cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, Utf8Box,
+    ::testing::Values(
+        Utf8Message{"AccentsThePcSetHas", "C.UTF-8", "Error adding photo '\xC3\xA9t\xC3\xA9.gif' to album file!",
+                    "Error adding photo 'ete.gif' to album file!",
+                    "Error adding photo '\x82t\x82.gif' to album file!"},
+        Utf8Message{"CharactersItHasNot", "C.UTF-8",
+                    "Unable to extract photo '\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.gif'! Aborting.",
+                    "Unable to extract photo 'abc.gif'! Aborting.",
+                    "Unable to extract photo '\xFE\xFE\xFE.gif'! Aborting."},
+        Utf8Message{"CutAtEightyOneCharacters", "C.UTF-8", std::string(100, 'x') + "", std::string(100, 'x'),
+                    std::string(76, 'x')},
+        Utf8Message{"ManyAccentsCutBetweenCharacters", "C.UTF-8",
+                    [] {
+                        std::string text;
+                        for (int k = 0; k < 100; ++k)
+                            text += "\xC3\xA9";
+                        return text;
+                    }(),
+                    std::string(100, 'x'), std::string(76, '\x82')},
+        Utf8Message{"BytesOutsideAUtf8Locale", "C", "Error adding photo '\xC3\xA9t\xC3\xA9.gif' to album file!",
+                    "Error adding photo 'eetee.gif' to album file!",
+                    "Error adding photo '\xC3\xA9t\xC3\xA9.gif' to album file!"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace kestrova::testing
