@@ -28,11 +28,13 @@ void exitWithMessage(const ui::RunEnding& ending)
     kit::showCursor();
     kit::clearWindow();
     kit::placeCursor(0, 0);
+    // Made while the terminal still holds the user's character set: a
+    // statically linked C library reads a locale only after it was set.
+    const std::string line = ending.message ? closingLine(*ending.message) : std::string();
     // The message must stand after the program's screen is gone.
     kit::releaseTerminal();
 
-    if (ending.message)
-        std::fputs(closingLine(*ending.message).c_str(), stdout);
+    std::fputs(line.c_str(), stdout);
     std::exit(ending.status);
 }
 

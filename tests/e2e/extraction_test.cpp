@@ -3,6 +3,8 @@
 // message, and the terminal given back after every run.
 #include <filesystem>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,7 +113,9 @@ TEST_P(RealExtractionEnding, EndsWithItsBoxOrMessage)
     if (run.box) {
         const std::string box = run.box;
         ASSERT_TRUE(pane.shows(box));
-        EXPECT_TRUE(pane.drawnIn(pane.find(box), box.size(), 0x30)) << "not black on cyan";
+        const auto characters = static_cast<std::size_t>(
+            std::count_if(box.begin(), box.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        EXPECT_TRUE(pane.drawnIn(pane.find(box), characters, 0x30)) << "not black on cyan";
         EXPECT_TRUE(pane.find("Error!").found());
         pane.keys({"Enter"});
     }
@@ -137,6 +141,20 @@ INSTANTIATE_TEST_SUITE_P(
                          {},
                          nullptr,
                          "Unable to open album file 'a\\x1b[2J.ALB'!",
+                         255},
+        // In the pane's UTF-8 locale a name shows as its characters, in the
+        // box as in the closing message.
+        NothingExtracted{"AUtf8AlbumName",
+                         {{"\xC3\xA9t\xC3\xA9.ALB", textBytes("not an album")}},
+                         {},
+                         nullptr,
+                         "Unable to open album file '\xC3\xA9t\xC3\xA9.ALB'!",
+                         255},
+        NothingExtracted{"AUtf8PhotoNameHeldByAFolder",
+                         {{"TRIP.ALB", craftAlbum({{"\xC3\xA9t\xC3\xA9.gif", randomBytes(700, 5)}})}},
+                         {"\xC3\xA9t\xC3\xA9.gif"},
+                         "Unable to extract photo '\xC3\xA9t\xC3\xA9.gif'! Aborting.",
+                         thankYou,
                          255},
         // A folder named like an album is no album.
         NothingExtracted{"NoAlbum",

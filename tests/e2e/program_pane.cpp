@@ -15,7 +15,21 @@ std::string paneCommand(const std::string& folder, const std::string& commandLin
            " && unset LC_ALL LC_CTYPE VMOUSE && " + commandLine + "; echo \"" + statusPrefix + "$?\"; read line";
 }
 
-std::u32string wide(const std::string& ascii) { return std::u32string(ascii.begin(), ascii.end()); }
+// UTF-8 text (ASCII among it) as the characters the pane's cells hold.
+std::u32string wide(const std::string& text)
+{
+    std::u32string characters;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t next = 1; next < length && at + next < text.size(); ++next)
+            code = (code << 6) | (static_cast<unsigned char>(text[at + next]) & 0x3F);
+        characters += code;
+        at += length;
+    }
+    return characters;
+}
 
 std::string trimmed(const std::string& line) { return line.substr(0, line.find_last_not_of(' ') + 1); }
 

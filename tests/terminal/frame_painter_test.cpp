@@ -263,6 +263,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "\033[38;5;208;48;5;22m\033[1;1H\xE2\x96\x97"},
         FrameChange{"APictureCellOnSixteenColours", ColourDepth::sixteen,
                     {{0, 0, {0xDC, 0x17, true, 12, 9, 0, u'\u2597'}}}, hidden, "\033[94;101m\033[1;1H\xE2\x96\x97"},
+        // The screen's blank is what a clear leaves: the terminal's own
+        // colours, not the VGA black of its attribute.
+        FrameChange{"TheScreensBlankInTheTerminalsOwnColours", ColourDepth::cube, {{0, 0, {' ', 0x07}}}, hidden,
+                    "\033(B\033[m\033[1;1H "},
         FrameChange{"APictureCellWithoutUnicodeShowsItsCharacter", ColourDepth::cube,
                     {{0, 0, {'#', 0x17, true, 208, 22, 0, 0}}}, hidden, "\033[38;5;208;48;5;22m\033[1;1H#", false}),
     [](const ::testing::TestParamInfo<FrameChange>& info) { return std::string(info.param.name); });
