@@ -86,6 +86,25 @@ std::string changedCell(const std::vector<PaneRow>& now, const std::vector<PaneR
 // Where a mark list puts the text cursor: on the mark, "[X]  " before the name.
 ScreenSpot markOf(ScreenSpot name) { return {name.row, name.column - 4}; }
 
+// A click puts the photo's column cursor on it.
+void focusPhoto(ProgramPane& pane, ScreenSpot name)
+{
+    ASSERT_TRUE(name.found());
+    pane.click(name);
+    ASSERT_TRUE(pane.cursorAt(markOf(name)));
+}
+
+// q closes the preview: the dialog is back with the cursor on the photo,
+// every cell as it was, the blanks around the dialog in the terminal's own
+// colours among them.
+void expectClosedAsBefore(ProgramPane& pane, ScreenSpot name, const std::vector<PaneRow>& before)
+{
+    pane.keys({"q"});
+    ASSERT_TRUE(pane.shows(builderTitle));
+    ASSERT_TRUE(pane.cursorAt(markOf(name)));
+    EXPECT_EQ(changedCell(pane.cells(), before), "");
+}
+
 class RealPreview : public PaneTest {
 protected:
     void SetUp() override
@@ -105,9 +124,7 @@ TEST_F(RealPreview, EverySamplePhotoLooksLikeItsPictureInTwoHundredFiftySixColou
     for (const samples::SamplePhoto& photo : samples::demoPhotos()) {
         SCOPED_TRACE(photo.name);
         const ScreenSpot name = pane.find(photo.name);
-        ASSERT_TRUE(name.found());
-        pane.click(name);
-        ASSERT_TRUE(pane.cursorAt(markOf(name)));
+        ASSERT_NO_FATAL_FAILURE(focusPhoto(pane, name));
         const std::vector<PaneRow> closed = pane.cells();
 
         pane.keys({"F3"});
@@ -129,11 +146,7 @@ TEST_F(RealPreview, EverySamplePhotoLooksLikeItsPictureInTwoHundredFiftySixColou
         }
         EXPECT_EQ(notCube, 0) << "colours outside the 240 that themes leave alone";
 
-        pane.keys({"q"});
-        ASSERT_TRUE(pane.shows(builderTitle));
-        ASSERT_TRUE(pane.cursorAt(markOf(name)));
-        // Every cell, the blanks around the dialog in the terminal's own colours among them.
-        EXPECT_EQ(changedCell(pane.cells(), closed), "");
+        expectClosedAsBefore(pane, name, closed);
     }
     pane.keys({"Escape"});
     EXPECT_TRUE(pane.endsWith({}, 0));
@@ -185,9 +198,7 @@ TEST_P(PreviewOnATerminal, TakesItsRows)
     for (const char* photo : {"ORCHARD.GIF", "LIGHTHSE.GIF"}) {
         SCOPED_TRACE(photo);
         const ScreenSpot name = pane.find(photo);
-        ASSERT_TRUE(name.found());
-        pane.click(name);
-        ASSERT_TRUE(pane.cursorAt(markOf(name)));
+        ASSERT_NO_FATAL_FAILURE(focusPhoto(pane, name));
         const std::vector<PaneRow> closed = pane.cells();
 
         pane.keys({"F3"});
@@ -199,10 +210,7 @@ TEST_P(PreviewOnATerminal, TakesItsRows)
         EXPECT_EQ(shown.photo->name, std::string(photo));
         EXPECT_EQ(shown.rows, size.rows - 2);
 
-        pane.keys({"q"});
-        ASSERT_TRUE(pane.shows(builderTitle));
-        ASSERT_TRUE(pane.cursorAt(markOf(name)));
-        EXPECT_EQ(changedCell(pane.cells(), closed), "");
+        expectClosedAsBefore(pane, name, closed);
     }
     pane.keys({"Escape"});
     EXPECT_TRUE(pane.endsWith({}, 0));
