@@ -93,8 +93,9 @@ TEST_P(PhotoInAFile, TakesTheTerminalsRowsAndWhatItCanShow)
     int columns = 0;
     const std::vector<platform::ScreenCell> cells = pictureCellsIn(shown, columns);
     EXPECT_EQ((platform::CellArea{columns, static_cast<int>(cells.size()) / std::max(columns, 1)}), room.picture);
-    if (room.capabilities.colours == 256)
+    if (room.capabilities.colours == 256) {
         EXPECT_LT(meanCellDistance(cells, columns, tall), 3);
+    }
     const bool beyondCapabilities = std::any_of(cells.begin(), cells.end(), [&](const platform::ScreenCell& cell) {
         return cell.foreground >= room.capabilities.colours || cell.background >= room.capabilities.colours ||
                (!room.capabilities.unicode && cell.symbol != 0);
