@@ -4,8 +4,7 @@
 
 #include "album/album_reader.h"
 #include "app/album_search.h"
-#include "kit/colours.h"
-#include "kit/message_window.h"
+#include "ui/extraction_progress.h"
 #include "ui/message_boxes.h"
 
 namespace kestrova::app {
@@ -14,17 +13,10 @@ namespace {
 
 void extractAllPhotos(album::PhotoExtraction& photos)
 {
-    while (photos.next() < photos.count()) {
-        const std::string name = photos.entry(photos.next()).name();
-        const kit::WindowHandle progress =
-            kit::openMessageWindow(-1, -1, kit::messageWindowColours().text, "Extracting photo '%s'...", name.c_str());
-        const album::StoreFault fault = photos.extractNext();
-        kit::closeMessageWindow(progress);
-        if (fault != album::StoreFault::none) {
-            ui::showErrorBox("Unable to extract photo '%s'! Aborting.", name.c_str());
-            return;
-        }
-    }
+    std::vector<std::string> names;
+    for (std::size_t index = 0; index < photos.count(); ++index)
+        names.push_back(photos.entry(index).name());
+    ui::extractShowingProgress(names, [&](std::size_t) { return photos.extractNext() == album::StoreFault::none; });
 }
 
 }  // namespace

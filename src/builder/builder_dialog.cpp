@@ -11,6 +11,7 @@
 #include "kit/screen.h"
 #include "ui/message_boxes.h"
 #include "ui/photo_preview.h"
+#include "ui/size_display.h"
 
 namespace kestrova::builder {
 
@@ -117,17 +118,12 @@ std::int64_t BuilderDialog::albumBytes() const
     return total;
 }
 
-// In kilobytes while they fit the five columns, then in megabytes: an
-// album's 2 GiB stay readable. Both rounded up.
 void BuilderDialog::showAlbumSize()
 {
-    constexpr std::int64_t mostKilobytesShown = 99999;
-    const std::int64_t total = albumBytes();
-    const std::int64_t kilobytes = (total + 1023) / 1024;
-    const bool inMegabytes = kilobytes > mostKilobytesShown;
+    const ui::ShownSize shown = ui::shownSize(albumBytes());
     kit::saveCursor();
-    albumSizeK_ = static_cast<std::int32_t>(inMegabytes ? (total + (1 << 20) - 1) >> 20 : kilobytes);
-    form_[unitText].label = inMegabytes ? "M" : "k";
+    albumSizeK_ = shown.number;
+    form_[unitText].label = shown.unit;
     kit::redrawElement(form_.data(), albumSizeDisplay);
     kit::redrawElement(form_.data(), unitText);
     kit::restoreCursor();

@@ -16,6 +16,7 @@ ExitStatus runSalvage(const Invocation& invocation);
 ExitStatus runCat(const Invocation& invocation);
 ExitStatus runCreate(const Invocation& invocation);
 ExitStatus runShow(const Invocation& invocation);
+ExitStatus runBrowse(const Invocation& invocation);
 
 namespace {
 
@@ -99,6 +100,18 @@ constexpr std::array rows{
                 "outside a UTF-8 locale) for the terminal that TERM names, as\n"
                 "wide as that terminal or N columns (1 to 1000). Anywhere but on\n"
                 "a terminal --width must be given.",
+    },
+    CommandRow{
+        .name = "browse",
+        .operands = albumOnly,
+        .handler = runBrowse,
+        .synopsis = "ALBUM",
+        .help = "look through ALBUM on the full screen: every photo in album\n"
+                "order with its size and stored date and time, F3 to see the one\n"
+                "under the cursor, Space to mark, and Extract (Alt+E) to write\n"
+                "the marked photos (or the one under the cursor) into the current\n"
+                "directory as extract does; Esc leaves. A photo that cannot be\n"
+                "written stops the rest of that extraction; the view stays open.",
     },
     CommandRow{.name = "--help", .operands = nothingMore, .handler = runHelp, .writesOutput = true, .synopsis = "", .help = ""},
     CommandRow{.name = "--version", .operands = nothingMore, .handler = runVersion, .writesOutput = true, .synopsis = "", .help = ""},

@@ -38,6 +38,7 @@ struct ElementMethods {
 extern const ElementMethods staticTextMethods;
 extern const ElementMethods textEntryMethods;
 extern const ElementMethods markListMethods;
+extern const ElementMethods markGridMethods;
 extern const ElementMethods buttonMethods;
 extern const ElementMethods numberDisplayMethods;
 

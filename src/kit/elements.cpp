@@ -11,6 +11,8 @@ const ElementMethods& methodsOf(ElementKind kind)
         return textEntryMethods;
     case ElementKind::markList:
         return markListMethods;
+    case ElementKind::markGrid:
+        return markGridMethods;
     case ElementKind::button:
         return buttonMethods;
     case ElementKind::numberDisplay:

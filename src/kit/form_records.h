@@ -4,6 +4,7 @@
 // runDialog (kit/dialog_runner.h).
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <variant>
 
 namespace kestrova::kit {
@@ -13,6 +14,7 @@ enum class ElementKind : std::uint8_t {
     staticText,     // a label with no data; never focused
     textEntry,      // one-line text field of `width` characters
     markList,       // vertical list of "[X]  text" items
+    markGrid,       // "[X]  text" items in rows of a few columns, a page of rows at a time
     button,         // one push button drawn from its ButtonDef
     numberDisplay,  // a signed 32-bit number, right-aligned in `width` characters
 };
@@ -43,9 +45,12 @@ struct ButtonDef {
     int hotkey = 0;                       // what Enter on the focused button gives
 };
 
+struct MarkGrid;
+
 // What an element shows or edits: a text buffer (text entry), a number
-// (number display), the items (mark list) or a button; none for static text.
-using ElementData = std::variant<std::monostate, char*, std::int32_t*, MarkItem*, const ButtonDef*>;
+// (number display), the items (mark list, mark grid) or a button; none for
+// static text.
+using ElementData = std::variant<std::monostate, char*, std::int32_t*, MarkItem*, const ButtonDef*, MarkGrid*>;
 
 // One element of a dialog. Rows and columns count from the dialog window's
 // top-left frame corner. A list ends with an element numbered endOfForm.
@@ -111,6 +116,18 @@ private:
 using ExitHandler = BoundRoutine<int(FormElement* elements, int focused, int key)>;
 inline constexpr int letKeyAct = -1;  // a focus key moves the focus, an exit key ends the dialog
 inline constexpr int dropKey = -3;    // the key is dropped and the focus stays
+
+// The items of a mark grid and how they stand: item k in column k mod the
+// number of columns, row k div it, and `pageRows` rows of them shown at a
+// time: the page that holds the cursor. Whoever runs the grid learns of each
+// move of its cursor and each mark it sets through `changed`, with the item
+// under the cursor, since the cursor is kept while the focus is elsewhere.
+struct MarkGrid {
+    MarkItem* items = nullptr;                   // ended by an item whose text is null
+    std::span<const std::int16_t> columnStarts;  // each column from the element's column
+    std::int16_t pageRows = 1;
+    BoundRoutine<void(int item)> changed;        // may be null
+};
 
 // Key hook: non-zero consumes the key; 0 passes it on to the focused element.
 using KeyHook = BoundRoutine<int(int key)>;

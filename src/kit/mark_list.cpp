@@ -5,47 +5,25 @@
 
 #include "kit/element_kinds.h"
 #include "kit/keyboard.h"
+#include "kit/mark_items.h"
 #include "platform/ascii_text.h"
-#include "platform/cp437.h"
 
 namespace kestrova::kit::detail {
 namespace {
 
-// Items are drawn "[X]  " and twelve characters of text.
-constexpr int markItemWidth = 17;
-constexpr int itemTextWidth = markItemWidth - 5;
-constexpr std::int16_t marked = 1;
-
 MarkItem* itemsOf(const FormElement& element) { return dataOf<MarkItem*>(element); }
 
-int itemCount(const FormElement& element)
-{
-    const MarkItem* items = itemsOf(element);
-    int count = 0;
-    while (items && items[count].text)
-        ++count;
-    return count;
-}
+int itemCount(const FormElement& element) { return markItemCount(itemsOf(element)); }
 
 // The first item whose text starts with the key's letter or digit, or -1.
 int itemStartingWith(const FormElement& element, int key)
 {
     const MarkItem* items = itemsOf(element);
     for (int index = 0; items[index].text; ++index) {
-        if (platform::upperAscii(items[index].text[0]) == platform::upperAscii(static_cast<char>(key)))
+        if (beginsWithKey(items[index], key))
             return index;
     }
     return -1;
-}
-
-// The mark box, then the text cut or padded to its width in characters.
-std::vector<std::uint8_t> itemLine(const MarkItem& item)
-{
-    std::vector<std::uint8_t> line{'[', static_cast<std::uint8_t>(item.mark == marked ? 'X' : ' '), ']', ' ', ' '};
-    std::vector<std::uint8_t> text = platform::screenCharacters(item.text);
-    text.resize(itemTextWidth, ' ');
-    line.insert(line.end(), text.begin(), text.end());
-    return line;
 }
 
 bool hasItems(const FormElement& element) { return itemCount(element) > 0; }
@@ -63,7 +41,7 @@ void drawMarkList(const DialogRun& run, int index)
     const MarkItem* items = itemsOf(element);
     for (int item = 0; items && items[item].text; ++item) {
         const bool underFocus = index == run.focused && item == run.listCursors[index];
-        drawCells(run, element.row + item, element.column + 1, itemLine(items[item]),
+        drawCells(run, element.row + item, element.column + 1, markItemLine(items[item]),
                  run.colours[underFocus ? dialogEntry::focus : dialogEntry::text]);
     }
 }
@@ -73,8 +51,6 @@ bool markListClickArea(const FormElement& element, WindowPlace& area)
     area = {element.row, element.column + 1, itemCount(element), markItemWidth};
     return true;
 }
-
-std::string markListHint(const FormElement&) { return "Mark List with Spacebar"; }
 
 KeyOutcome markListKey(DialogRun& run, int key)
 {
@@ -87,7 +63,7 @@ KeyOutcome markListKey(DialogRun& run, int key)
     } else if (key == keys::down) {
         cursor = cursor == count - 1 ? 0 : cursor + 1;
     } else if (key == keys::space) {
-        items[cursor].mark = items[cursor].mark == marked ? 0 : marked;
+        toggleMark(items[cursor]);
     } else if (key == 'X' || key == 'x') {
         if (const int found = itemStartingWith(element, key); found >= 0)
             cursor = found;
@@ -125,7 +101,7 @@ const ElementMethods markListMethods{
     .extent = markListExtent,
     .draw = drawMarkList,
     .clickArea = markListClickArea,
-    .hint = markListHint,
+    .hint = markItemsHint,
     .cursor = markListCursor,
     .beginEditing = noEditing,
     .key = markListKey,

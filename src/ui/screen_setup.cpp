@@ -4,7 +4,9 @@
 #include "kit/mouse.h"
 #include "kit/options.h"
 #include "kit/screen.h"
+#include "kit/terminal_link.h"
 #include "kit/video.h"
+#include "kit/windows.h"
 
 namespace kestrova::ui {
 namespace {
@@ -27,6 +29,17 @@ void setupScreen(int lines)
     kit::setUpMouse();
     kit::hideCursor();
     kit::setOptions(kit::option::pointerToDialog);
+}
+
+void leaveScreen()
+{
+    setupScreen(25);
+    kit::shutDownMouse();
+    kit::activateWindow(kit::baseWindow);
+    kit::showCursor();
+    kit::clearWindow();
+    kit::placeCursor(0, 0);
+    kit::releaseTerminal();
 }
 
 void setColourScheme(int scheme)

@@ -9,6 +9,11 @@ namespace kestrova::ui {
 // operation; the exit path runs it again to leave a plain screen behind.
 void setupScreen(int lines);
 
+// The screen left plain (set up again, the mouse shut down, cleared, the
+// cursor shown at the top) and the terminal given back as it was, so that
+// what is printed next stands after the program's screen.
+void leaveScreen();
+
 // Scheme 0 (normal) or 1 (a message box is open); any other number changes
 // no colour.
 void setColourScheme(int scheme);

@@ -93,5 +93,23 @@ TEST(TimeFromStamp, RefusesFieldsOutOfRange)
         EXPECT_FALSE(timeFromStamp(stamp)) << std::hex << stamp.date << " " << stamp.time;
 }
 
+TEST(StampText, FieldsAreShownAsStoredWithNoTimeZone)
+{
+    const struct {
+        std::uint16_t date;
+        std::uint16_t time;
+        std::string shown;
+    } cases[] = {
+        {0x5A2C, 0x6B52, "2025-01-12 13:26:36"},
+        {0x0021, 0x0000, "1980-01-01 00:00:00"},
+        {0xFF9F, 0xBF7D, "2107-12-31 23:59:58"},
+        {0x0000, 0xFFFF, "1980-00-00 31:63:62"},  // damaged fields are not normalised into another date
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(stampText({c.date, c.time}), c.shown);
+    }
+}
+
 }  // namespace
 }  // namespace kestrova::platform

@@ -1,0 +1,50 @@
+#include "browser/stored_photo_preview.h"
+
+#include <optional>
+#include <string>
+
+#include "album/album_reader.h"
+#include "kit/picture_window.h"
+#include "platform/picture/picture.h"
+#include "ui/message_boxes.h"
+
+namespace kestrova::browser {
+namespace {
+
+std::optional<platform::Picture> decodedPhoto(platform::FileHandle album, const album::AlbumEntry& entry)
+{
+    const std::int64_t data = std::int64_t{entry.entryOffset} + album::recordSize;
+    if (platform::fileServices().seek(album, data, platform::SeekOrigin::start) != data)
+        return std::nullopt;
+    return platform::decodeGif(album, entry.dataSize);
+}
+
+std::string caption(const platform::Picture& picture, std::int64_t bytes)
+{
+    return std::to_string(picture.width) + "x" + std::to_string(picture.height) + " pixels, " +
+           std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
+bool previewStoredPhoto(platform::FileHandle album, const album::AlbumEntry& entry)
+{
+    const std::string name = entry.name();
+    if (album::verifyPhoto(album, entry) != album::StoreFault::none) {
+        ui::showErrorBox("Unable to show photo '%s'!", name.c_str());
+        return false;
+    }
+    if (!platform::pictureLibrariesLoaded()) {
+        ui::showErrorBox("Unable to show photo '%s'! Neither chafa nor giflib found.", name.c_str());
+        return true;
+    }
+    const std::optional<platform::Picture> picture = decodedPhoto(album, entry);
+    if (!picture) {
+        ui::showErrorBox("Unable to show photo '%s'!", name.c_str());
+        return true;
+    }
+    kit::showPicture(*picture, name, caption(*picture, entry.dataSize));
+    return true;
+}
+
+}  // namespace kestrova::browser
