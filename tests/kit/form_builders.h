@@ -25,6 +25,11 @@ inline FormElement markListAt(std::int16_t number, std::int16_t row, std::int16_
     return {number, row, column, nullptr, ElementKind::markList, flags, 0, items};
 }
 
+inline FormElement markGridAt(std::int16_t number, std::int16_t row, std::int16_t column, kit::MarkGrid* grid)
+{
+    return {number, row, column, nullptr, ElementKind::markGrid, 0, 0, grid};
+}
+
 inline FormElement buttonAt(std::int16_t number, std::int16_t row, std::int16_t column, const kit::ButtonDef* button,
                             std::uint16_t flags = 0)
 {
