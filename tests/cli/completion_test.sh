@@ -54,6 +54,8 @@ expect '' cat HOLIDAY.ALB ONE.GIF ''
 expect '' cat MISSING.ALB ''
 expect 'my dir|photos' salvage HOLIDAY.ALB ''
 expect 'HOLIDAY.ALB' show H
+expect 'HOLIDAY.ALB|my dir/|old.alb|photos/' browse ''
+expect '' browse HOLIDAY.ALB ''
 expect 'ONE.GIF|two\ photo.gif' show HOLIDAY.ALB ''
 expect '--width' show HOLIDAY.ALB ONE.GIF ''
 expect '' show HOLIDAY.ALB ONE.GIF --width ''
