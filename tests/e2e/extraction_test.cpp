@@ -17,22 +17,6 @@ namespace {
 
 const std::string thankYou = "Thank you for supporting Brimwell Software, Inc.";
 
-Bytes albumOf(const std::vector<StampedPhoto>& photos)
-{
-    std::vector<CraftedPhoto> crafted;
-    for (const StampedPhoto& photo : photos)
-        crafted.push_back({photo.name, photo.data, photo.stamp.dosDate(), photo.stamp.dosTime()});
-    return craftAlbum(crafted);
-}
-
-void expectExtracted(const ScratchDir& folder, const StampedPhoto& photo)
-{
-    SCOPED_TRACE(photo.name);
-    ASSERT_TRUE(fileExists(folder.file(photo.name)));
-    EXPECT_EQ(readFile(folder.file(photo.name)), photo.data);
-    EXPECT_EQ(modificationTime(folder.file(photo.name)), photo.stamp.when());
-}
-
 class RealExtraction : public PaneTest {
 protected:
     static std::string kestrova() { return quoted(kestrovaProgram); }

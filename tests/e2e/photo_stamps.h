@@ -6,6 +6,9 @@
 #include <ctime>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "support/album_bytes.h"
 #include "support/scratch_dir.h"
 
 namespace kestrova::testing {
@@ -48,5 +51,23 @@ inline std::string listedStamp(std::time_t when)
 
 // The time a file gets back from an album: the stored stamp has two-second steps.
 inline std::time_t storedTime(std::time_t when) { return when - when % 2; }
+
+// An album of the photos, each with its stamp.
+inline Bytes albumOf(const std::vector<StampedPhoto>& photos)
+{
+    std::vector<CraftedPhoto> crafted;
+    for (const StampedPhoto& photo : photos)
+        crafted.push_back({photo.name, photo.data, photo.stamp.dosDate(), photo.stamp.dosTime()});
+    return craftAlbum(crafted);
+}
+
+// The photo is in the folder with its bytes and its date.
+inline void expectExtracted(const ScratchDir& folder, const StampedPhoto& photo)
+{
+    SCOPED_TRACE(photo.name);
+    ASSERT_TRUE(fileExists(folder.file(photo.name)));
+    EXPECT_EQ(readFile(folder.file(photo.name)), photo.data);
+    EXPECT_EQ(modificationTime(folder.file(photo.name)), photo.stamp.when());
+}
 
 }  // namespace kestrova::testing
