@@ -238,6 +238,12 @@ StoreFault writePhoto(FileHandle album, const AlbumEntry& entry, FileHandle to)
     return copyPhoto(album, entry, to);
 }
 
+bool seekToPhoto(FileHandle album, const AlbumEntry& entry)
+{
+    const std::int64_t data = std::int64_t{entry.entryOffset} + recordSize;
+    return fileServices().seek(album, data, SeekOrigin::start) == data;
+}
+
 int closeAlbum(FileHandle album) { return fileServices().close(album); }
 
 }  // namespace kestrova::album

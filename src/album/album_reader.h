@@ -74,6 +74,10 @@ StoreFault extractPhotoAs(platform::FileHandle album, const AlbumEntry& entry, c
 // Reads one photo through and verifies it, writing nothing.
 StoreFault verifyPhoto(platform::FileHandle album, const AlbumEntry& entry);
 
+// Puts the album's position on the photo's first byte, for a reader that
+// takes the photo from there (a picture decoder); false when it cannot.
+bool seekToPhoto(platform::FileHandle album, const AlbumEntry& entry);
+
 // Verifies the photo, then copies it to `to` (standard output, say): nothing
 // is written for a damaged photo. writeFailed when `to` took fewer bytes.
 StoreFault writePhoto(platform::FileHandle album, const AlbumEntry& entry, platform::FileHandle to);

@@ -11,14 +11,6 @@
 namespace kestrova::browser {
 namespace {
 
-std::optional<platform::Picture> decodedPhoto(platform::FileHandle album, const album::AlbumEntry& entry)
-{
-    const std::int64_t data = std::int64_t{entry.entryOffset} + album::recordSize;
-    if (platform::fileServices().seek(album, data, platform::SeekOrigin::start) != data)
-        return std::nullopt;
-    return platform::decodeGif(album, entry.dataSize);
-}
-
 std::string caption(const platform::Picture& picture, std::int64_t bytes)
 {
     return std::to_string(picture.width) + "x" + std::to_string(picture.height) + " pixels, " +
@@ -38,7 +30,8 @@ bool previewStoredPhoto(platform::FileHandle album, const album::AlbumEntry& ent
         ui::showErrorBox("Unable to show photo '%s'! Neither chafa nor giflib found.", name.c_str());
         return true;
     }
-    const std::optional<platform::Picture> picture = decodedPhoto(album, entry);
+    const std::optional<platform::Picture> picture =
+        album::seekToPhoto(album, entry) ? platform::decodeGif(album, entry.dataSize) : std::nullopt;
     if (!picture) {
         ui::showErrorBox("Unable to show photo '%s'!", name.c_str());
         return true;

@@ -13,18 +13,6 @@
 #include "platform/standard_output.h"
 
 namespace kestrova::cli {
-namespace {
-
-// The photo's bytes from the album, as a picture.
-std::optional<platform::Picture> decodedPhoto(platform::FileHandle album, const album::AlbumEntry& entry)
-{
-    const std::int64_t data = std::int64_t{entry.entryOffset} + album::recordSize;
-    if (platform::fileServices().seek(album, data, platform::SeekOrigin::start) != data)
-        return std::nullopt;
-    return platform::decodeGif(album, entry.dataSize);
-}
-
-}  // namespace
 
 ExitStatus runShow(const Invocation& invocation)
 {
@@ -53,7 +41,8 @@ ExitStatus runShow(const Invocation& invocation)
         reportProblem("cannot draw photos: chafa (libchafa.so.0) or giflib (libgif.so.7) cannot be loaded");
         return ExitStatus::photoFailed;
     }
-    const std::optional<platform::Picture> picture = decodedPhoto(session.album(), *entry);
+    const std::optional<platform::Picture> picture =
+        album::seekToPhoto(session.album(), *entry) ? platform::decodeGif(session.album(), entry->dataSize) : std::nullopt;
     if (!picture) {
         reportProblem(quotedName(photoName) + " is not a GIF picture that can be drawn");
         return ExitStatus::photoFailed;
