@@ -21,6 +21,7 @@ using kit::ElementKind;
 using kit::FormElement;
 namespace elementFlags = kit::elementFlags;
 
+constexpr int photoCountDisplay = 0;
 constexpr int albumSizeDisplay = 1;
 constexpr int unitText = 2;
 constexpr int pageText = 4;
@@ -94,7 +95,7 @@ AlbumBrowser::AlbumBrowser(platform::FileHandle album, std::vector<album::AlbumE
     photoCount_ = static_cast<std::int32_t>(entries_.size());
     const ui::ShownSize size = ui::shownSize(fileSize(album_));
     albumSize_ = size.number;
-    form_[0].data = &photoCount_;
+    form_[photoCountDisplay].data = &photoCount_;
     form_[albumSizeDisplay].data = &albumSize_;
     form_[unitText].label = size.unit;
     form_[photoGrid].data = &grid_;
@@ -115,7 +116,8 @@ std::string AlbumBrowser::cursorStatus() const
 {
     if (entries_.empty())
         return emptyAlbumStatus();
-    const auto marked = std::count_if(items_.begin(), items_.end(), [](const kit::MarkItem& item) { return item.mark == 1; });
+    const auto marked =
+        std::count_if(items_.begin(), items_.end(), [](const kit::MarkItem& item) { return item.mark == 1; });
     return photoStatus(entries_[cursor_], damaged_[cursor_], static_cast<std::size_t>(marked));
 }
 

@@ -85,12 +85,6 @@ AlbumBrowserRun::AlbumBrowserRun(const Bytes& album, bool mouse)
         entries_ = read.directory->entries();
 }
 
-AlbumBrowserRun& AlbumBrowserRun::keys(std::initializer_list<int> keys)
-{
-    terminal_->pressKeys(keys);
-    return *this;
-}
-
 AlbumBrowserRun& AlbumBrowserRun::keys(const std::vector<int>& keys)
 {
     for (int key : keys)

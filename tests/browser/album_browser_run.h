@@ -49,7 +49,6 @@ class AlbumBrowserRun {
 public:
     explicit AlbumBrowserRun(const Bytes& album, bool mouse = false);
 
-    AlbumBrowserRun& keys(std::initializer_list<int> keys);
     AlbumBrowserRun& keys(const std::vector<int>& keys);
     // A click on a screen cell.
     AlbumBrowserRun& click(int row, int column);
