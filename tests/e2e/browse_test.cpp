@@ -96,6 +96,20 @@ TEST_F(RealBrowseEdges, AFailedExtractionEndsWithStatusOne)
     EXPECT_EQ(folder_.names(), (std::vector<std::string>{"ONE.GIF", "TRIP.ALB"}));
 }
 
+// Too small a terminal shows the notice; Esc leaves as the view's own Esc
+// would, with nothing written.
+TEST_F(RealBrowseEdges, OnASmallTerminalTheNoticeAndEscLeave)
+{
+    writeFile(folder_.file("TRIP.ALB"), albumOf(sixtyPhotos()));
+    ProgramPane pane(folder_.path(), browse(), colourTerminal, 70, 20);
+    ASSERT_TRUE(pane.shows("press Esc to leave."));
+    EXPECT_TRUE(pane.find("Kestrova needs a terminal of at least 80x25; this one is 70x20.").found());
+    pane.keys({"Space", "M-e"});  // not taken: the screen cannot be seen
+    pane.keys({"Escape"});
+    EXPECT_TRUE(pane.endsWith({}, 0));
+    EXPECT_EQ(folder_.names(), (std::vector<std::string>{"TRIP.ALB"}));
+}
+
 // Ctrl+C and Ctrl+\ end the view by their signals with the terminal given back.
 TEST_F(RealBrowseEdges, AnInterruptGivesTheTerminalBack)
 {
