@@ -34,6 +34,10 @@ struct PaneCase {
     const char* name;
     int rows;
     std::string terminal;
+    // On TERM=linux ncurses loads the console's mouse library, which keeps a
+    // block it never frees and is unloaded when the screen closes: a leak
+    // check would report it. tmux gives that library no mouse to lose.
+    bool mouse = true;
 };
 
 void PrintTo(const PaneCase& given, std::ostream* out) { *out << given.name; }
@@ -44,7 +48,8 @@ TEST_P(RealBrowse, MarkedPhotosOnTheSecondPageComeOutWithTheirDates)
 {
     const std::vector<StampedPhoto> photos = sixtyPhotos();
     writeFile(folder_.file("TRIP.ALB"), albumOf(photos));
-    ProgramPane pane(folder_.path(), browse(), GetParam().terminal, 80, GetParam().rows);
+    ProgramPane pane(folder_.path(), (GetParam().mouse ? "" : "VMOUSE=NO ") + browse(), GetParam().terminal, 80,
+                     GetParam().rows);
     ASSERT_TRUE(pane.shows(title));
     EXPECT_FALSE(pane.find("press Esc to leave").found());
     EXPECT_TRUE(pane.find("Album photos:    60").found());
@@ -70,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, RealBrowse,
                          ::testing::Values(PaneCase{"xterm256At80x25", 25, colourTerminal},
                                            PaneCase{"xterm256At80x24", 24, colourTerminal},
                                            PaneCase{"xtermInLangCAt80x24", 24, "TERM=xterm LANG=C"},
-                                           PaneCase{"linuxAt80x25", 25, "TERM=linux"}),
+                                           PaneCase{"linuxAt80x25", 25, "TERM=linux", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class RealBrowseEdges : public PaneTest {};
