@@ -6,9 +6,9 @@
 
 namespace kestrova::browser {
 
-// False when the photo is damaged: the error box "Unable to show photo
-// '%s'!" has said so. True once it was shown, or once the box said it is
-// not a picture that can be shown.
+// False when the photo is damaged (or its bytes cannot be reached): the
+// error box "Unable to show photo '%s'!" has said so. True once it was
+// shown, or once the preview's box said it cannot be shown.
 bool previewStoredPhoto(platform::FileHandle album, const album::AlbumEntry& entry);
 
 }  // namespace kestrova::browser
