@@ -1,34 +1,26 @@
 #include "album_browser_run.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "album/album_reader.h"
 #include "kit/terminal_link.h"
 #include "platform/pc_keys.h"
+#include "support/titled_window.h"
 #include "ui/screen_setup.h"
 
 namespace kestrova::testing {
 namespace {
 
-constexpr std::uint8_t topLeftCorner = 0xC9;
 constexpr int errorBeepHz = 400;
 
 }  // namespace
 
 BrowserView::BrowserView(const platform::ScreenFrame& frame, const std::string& title) : frame_(frame)
 {
-    for (int row = 0; row < frame.rows; ++row) {
-        const std::string shown = platform::rowText(frame, row);
-        const std::size_t titleAt = shown.find(title);
-        if (titleAt == std::string::npos)
-            continue;
-        const std::size_t corner = shown.rfind(static_cast<char>(topLeftCorner), titleAt);
-        if (corner != std::string::npos) {
-            top_ = row;
-            left_ = static_cast<int>(corner);
-        }
-        return;
-    }
+    const WindowCorner corner = titledWindow(frame, title);
+    top_ = corner.top;
+    left_ = corner.left;
 }
 
 std::string BrowserView::text(int row, int column, int count) const
@@ -68,8 +60,10 @@ std::vector<CraftedPhoto> numberedPhotos(int count, const std::string& stem)
 {
     std::vector<CraftedPhoto> photos;
     for (int k = 1; k <= count; ++k) {
-        const std::string number = (k < 10 ? "0" : "") + std::to_string(k);
-        photos.push_back({stem + number + ".GIF", randomBytes(100 + static_cast<std::size_t>(k), static_cast<std::uint32_t>(k))});
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d", k);
+        photos.push_back(
+            {stem + number + ".GIF", randomBytes(100 + static_cast<std::size_t>(k), static_cast<std::uint32_t>(k))});
     }
     return photos;
 }

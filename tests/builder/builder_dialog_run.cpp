@@ -4,13 +4,13 @@
 
 #include "kit/terminal_link.h"
 #include "photo_records.h"
+#include "support/titled_window.h"
 #include "platform/pc_keys.h"
 #include "ui/screen_setup.h"
 
 namespace kestrova::testing {
 namespace {
 
-constexpr std::uint8_t topLeftCorner = 0xC9;
 constexpr std::uint8_t topRightCorner = 0xBB;
 constexpr const char* title = " Photo Album Builder ";
 constexpr int errorBeepHz = 400;
@@ -29,16 +29,8 @@ constexpr int cancelRow = 5;
 
 DialogView::DialogView(const platform::ScreenFrame& frame) : frame_(frame)
 {
-    for (int row = 0; row < frame.rows; ++row) {
-        const std::string shown = platform::rowText(frame, row);
-        const std::size_t titleAt = shown.find(title);
-        if (titleAt == std::string::npos)
-            continue;
-        const std::size_t corner = shown.rfind(static_cast<char>(topLeftCorner), titleAt);
-        if (corner != std::string::npos)
-            place_ = {row, static_cast<int>(corner)};
-        return;
-    }
+    const WindowCorner corner = titledWindow(frame, title);
+    place_ = {corner.top, corner.left};
 }
 
 std::string DialogView::text(int row, int column, int count) const

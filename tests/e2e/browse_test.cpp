@@ -4,6 +4,7 @@
 // in the exit status; an interrupt gives the terminal back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,10 @@ std::vector<StampedPhoto> sixtyPhotos()
 {
     std::vector<StampedPhoto> photos;
     for (int k = 1; k <= 60; ++k) {
-        const std::string number = (k < 10 ? "0" : "") + std::to_string(k);
-        photos.push_back({"P" + number + ".GIF", randomBytes(200 + static_cast<std::size_t>(k), static_cast<std::uint32_t>(k)),
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d", k);
+        photos.push_back({std::string("P") + number + ".GIF",
+                          randomBytes(200 + static_cast<std::size_t>(k), static_cast<std::uint32_t>(k)),
                           Stamp{2020, 1 + k % 12, 1 + k % 28, k % 24, k % 60, 2 * (k % 30)}});
     }
     return photos;
