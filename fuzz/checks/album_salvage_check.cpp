@@ -48,7 +48,7 @@ std::string upperCase(std::string name)
 Problem checkFinds(std::span<const std::uint8_t> bytes, const std::vector<album::SalvageFind>& finds)
 {
     std::size_t next = 0;      // the report expected next
-    std::size_t searchFrom = 0;  // past the last recovered photo
+    std::size_t searchFrom = 0;  // past the last sound photo, recovered or not
     std::set<std::string> recoveredNames;  // in upper case
     for (std::size_t offset = 0; offset + album::recordSize <= bytes.size(); ++offset) {
         // The offset's low byte first: it turns away nearly every offset at once.
@@ -68,6 +68,10 @@ Problem checkFinds(std::span<const std::uint8_t> bytes, const std::vector<album:
         if (find.fault != expected)
             return "the photo at offset " + std::to_string(offset) + " came out with fault " +
                    std::to_string(static_cast<int>(find.fault)) + ", not " + std::to_string(static_cast<int>(expected));
+        // A sound photo's bytes are its own, whether its name let it out or not.
+        const std::span<const std::uint8_t> photo = storedPhoto(bytes, find.entry);
+        if (photo.size() == static_cast<std::size_t>(find.entry.dataSize) && plainSum(photo) == find.entry.checksum)
+            searchFrom = offset + album::recordSize + photo.size();
         if (find.fault != StoreFault::none)
             continue;
         const std::string name = find.entry.name();
@@ -77,7 +81,6 @@ Problem checkFinds(std::span<const std::uint8_t> bytes, const std::vector<album:
             return "the photo at offset " + std::to_string(offset) + " was saved under an unfit name";
         if (!recoveredNames.insert(upperCase(find.savedAs)).second)
             return "two recovered photos share the name " + find.savedAs;
-        searchFrom = offset + album::recordSize + static_cast<std::size_t>(find.entry.dataSize);
     }
     if (next != finds.size())
         return "a record that does not stand at its own offset was reported: " + std::to_string(finds[next].entry.entryOffset);

@@ -99,10 +99,6 @@ public:
     // folder, a link, a read-only file) has it.
     void recover(SalvageFind& find)
     {
-        if (!isPlainFileName(find.savedAs)) {
-            find.fault = StoreFault::storedNameRefused;
-            return;
-        }
         const std::string stored = find.savedAs;
         for (int tried = 0; tried < mostNamesTried; ++tried) {
             find.savedAs = names_.freeName(stored);
@@ -176,7 +172,10 @@ SalvageResult salvagePhotos(FileHandle file, platform::FolderHandle folder, cons
                 result.fault = StoreFault::readFailed;
                 return result;
             }
-            if (claim == Claim::sound)
+            // A name that could never be a file is refused, sound or not.
+            if (!isPlainFileName(find.savedAs))
+                find.fault = StoreFault::storedNameRefused;
+            else if (claim == Claim::sound)
                 salvage.recover(find);
             ++result.found;
             report(find);
