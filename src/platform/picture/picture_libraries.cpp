@@ -46,11 +46,11 @@ bool findGiflib(const LoadedLibrary& library, PictureLibraries& table)
 
 bool findChafa(const LoadedLibrary& library, PictureLibraries& table)
 {
-    return KESTROVA_FIND(chafa_calc_canvas_geometry) && KESTROVA_FIND(chafa_symbol_map_new) &&
-           KESTROVA_FIND(chafa_symbol_map_add_by_tags) && KESTROVA_FIND(chafa_symbol_map_remove_by_tags) &&
-           KESTROVA_FIND(chafa_symbol_map_unref) && KESTROVA_FIND(chafa_canvas_config_new) &&
-           KESTROVA_FIND(chafa_canvas_config_set_geometry) && KESTROVA_FIND(chafa_canvas_config_set_canvas_mode) &&
-           KESTROVA_FIND(chafa_canvas_config_set_symbol_map) &&
+    return KESTROVA_FIND(chafa_set_n_threads) && KESTROVA_FIND(chafa_calc_canvas_geometry) &&
+           KESTROVA_FIND(chafa_symbol_map_new) && KESTROVA_FIND(chafa_symbol_map_add_by_tags) &&
+           KESTROVA_FIND(chafa_symbol_map_remove_by_tags) && KESTROVA_FIND(chafa_symbol_map_unref) &&
+           KESTROVA_FIND(chafa_canvas_config_new) && KESTROVA_FIND(chafa_canvas_config_set_geometry) &&
+           KESTROVA_FIND(chafa_canvas_config_set_canvas_mode) && KESTROVA_FIND(chafa_canvas_config_set_symbol_map) &&
            KESTROVA_FIND(chafa_canvas_config_set_preprocessing_enabled) &&
            KESTROVA_FIND(chafa_canvas_config_unref) && KESTROVA_FIND(chafa_canvas_new) &&
            KESTROVA_FIND(chafa_canvas_unref) && KESTROVA_FIND(chafa_canvas_draw_all_pixels) &&
@@ -100,6 +100,9 @@ LoadedLibraries loadPictureLibraries(SharedLibrary giflib, SharedLibrary chafa)
         old.push_back(giflib.package);
     if (!old.empty())
         return {std::nullopt, "Install a newer " + joined(old) + " for previews."};
+    // chafa draws on the calling thread: its own threads take a preview from
+    // 13.9 to 12.3 ms on 15 cores, but to 15.5 ms on two cores with one busy.
+    table.chafa_set_n_threads(1);
     giflibLoaded.keep();
     chafaLoaded.keep();
     return {table, {}};

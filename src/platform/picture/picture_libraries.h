@@ -22,6 +22,7 @@ struct PictureLibraries {
     decltype(&::DGifGetExtensionNext) DGifGetExtensionNext;
     decltype(&::DGifExtensionToGCB) DGifExtensionToGCB;
 
+    decltype(&::chafa_set_n_threads) chafa_set_n_threads;
     decltype(&::chafa_calc_canvas_geometry) chafa_calc_canvas_geometry;
     decltype(&::chafa_symbol_map_new) chafa_symbol_map_new;
     decltype(&::chafa_symbol_map_add_by_tags) chafa_symbol_map_add_by_tags;
