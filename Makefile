@@ -22,7 +22,7 @@ all: programs
 programs:
 	$(INSTALL_PACKAGES) build preview
 	$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=Release -DKESTROVA_TESTS=OFF
-	cmake --build $(BUILD) -j $(JOBS) --target kestrova kestrova-album kestrova-sample-photos
+	cmake --build $(BUILD) -j $(JOBS) --target all kestrova-sample-photos
 
 # Every test, in a release tree and again under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
