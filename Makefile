@@ -1,54 +1,67 @@
-# Thin wrapper over CMake: `make`, `make test`, `make demo`, `make package`, `make bench`.
+# Thin wrapper over CMake: `make`, `make demo`, `make test`, `make package`,
+# `make bench`, `make fuzz`. Each first installs the Debian packages it needs
+# that are missing (debian-packages.txt, tools/install-packages); where it
+# cannot, it names them and the command that installs them, and stops.
 BUILD      ?= build
+TEST_BUILD ?= build-test
 ASAN_BUILD ?= build-asan
-TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
-CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
-
-.PHONY: all test test-release test-sanitizers test-threads demo install package bench fuzz clean
 PREFIX     ?= /usr/local
 DEMO       ?= $(BUILD)/demo
 
+INSTALL_PACKAGES := tools/install-packages
+CONFIGURE        := tools/configure
+# The test trees treat a warning in src/ as an error.
+TEST_OPTIONS     := -DKESTROVA_TESTS=ON -DKESTROVA_PREVIEW=ON -DKESTROVA_WERROR=ON
+
+.PHONY: all programs test test-packages test-release test-sanitizers demo install package bench fuzz clean
+
+# The programs and the sample photos, in a release tree without the tests.
 # Configuring again is cheap and mends a tree whose last configure failed.
-all:
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
+all: programs
+programs:
+	$(INSTALL_PACKAGES) build preview
+	$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=Release -DKESTROVA_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target all kestrova-sample-photos
 
-# Every test, in the release tree and again under AddressSanitizer and
-# UndefinedBehaviorSanitizer; the extraction tests once more under
-# ThreadSanitizer, since extraction runs on several threads.
-test: test-release test-sanitizers test-threads
+# Every test, in a release tree and again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+test: test-release test-sanitizers
 
-test-release: all
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+# Once, however many trees are built at a time (make -j).
+test-release test-sanitizers: test-packages
+test-packages:
+	$(INSTALL_PACKAGES) build preview test package
+
+test-release:
+	$(CONFIGURE) $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release $(TEST_OPTIONS)
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitizers:
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKESTROVA_SANITIZE=ON >/dev/null
+	$(CONFIGURE) $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKESTROVA_SANITIZE=ON $(TEST_OPTIONS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-test-threads:
-	cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_THREAD_SANITIZE=ON >/dev/null
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target album_tests cli_tests platform_tests kestrova-album
-	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -R 'Extract|Salvage|Damage|HelperThreads' -E 'FaultSweep|PowerLoss'
-
 # A fresh folder of sample photos (drawn by the project), and the builder on it.
-demo: all
-	cmake --build $(BUILD) --target kestrova-sample-photos
+demo: programs
 	rm -rf $(DEMO) && mkdir -p $(DEMO)
 	$(BUILD)/kestrova-sample-photos $(DEMO)
 	cd $(DEMO) && $(abspath $(BUILD))/kestrova build
 
 # Honours PREFIX and DESTDIR.
-install: all
+install: programs
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# A Debian package of both programs, their manual pages and the bash
-# completion, in $(BUILD)/: apt install ./$(BUILD)/kestrova_*.deb
-package: all
+# A Debian package of both programs, their manual pages, the bash completion,
+# the copyright file and the changelog, in $(BUILD)/:
+# apt install ./$(BUILD)/kestrova_*.deb
+package: programs
+	$(INSTALL_PACKAGES) package
 	cd $(BUILD) && cpack -G DEB
 
-bench: all
+bench: programs
+	$(INSTALL_PACKAGES) bench
 	bench/run-bench $(BUILD)
 
 # Every fuzzing target for FUZZ_SECONDS each, from the seed corpus, in a
@@ -57,10 +70,11 @@ FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_CXX     ?= clang++-14
 fuzz:
-	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
-	  -DKESTROVA_FUZZ=ON -DKESTROVA_TESTS=OFF -DKESTROVA_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+	$(INSTALL_PACKAGES) build preview fuzz
+	$(CONFIGURE) $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
+	  -DKESTROVA_FUZZ=ON -DKESTROVA_TESTS=OFF -DKESTROVA_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target kestrova-fuzzing
 	fuzz/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

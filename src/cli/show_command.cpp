@@ -37,8 +37,8 @@ ExitStatus runShow(const Invocation& invocation)
         reportProblem(quotedName(photoName) + " " + std::string(damagedPhoto));
         return ExitStatus::photoFailed;
     }
-    if (!platform::pictureLibrariesLoaded()) {
-        reportProblem("cannot draw photos: chafa (libchafa.so.0) or giflib (libgif.so.7) cannot be loaded");
+    if (const std::optional<std::string> unavailable = platform::picturesUnavailable()) {
+        reportProblem("cannot draw " + quotedName(photoName) + ". " + *unavailable);
         return ExitStatus::photoFailed;
     }
     const std::optional<platform::Picture> picture =

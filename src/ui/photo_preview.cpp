@@ -34,10 +34,11 @@ void showDecoded(const platform::Picture& picture, std::int64_t bytes, std::stri
 
 bool librariesLoaded(std::string_view name)
 {
-    if (platform::pictureLibrariesLoaded())
+    const std::optional<std::string> unavailable = platform::picturesUnavailable();
+    if (!unavailable)
         return true;
     const std::string named(name);
-    ui::showErrorBox("Unable to show photo '%s'! Neither chafa nor giflib found.", named.c_str());
+    ui::showErrorBox("Unable to show photo '%s'! %s", named.c_str(), unavailable->c_str());
     return false;
 }
 

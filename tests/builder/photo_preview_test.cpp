@@ -41,7 +41,7 @@ class PhotoPreview : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(platform::pictureLibrariesLoaded()) << "giflib and chafa must be installed";
+        ASSERT_EQ(platform::picturesUnavailable(), std::nullopt) << "giflib and chafa must be installed";
         for (const SamplePhoto& photo : photos_) {
             files_.makeFile(photo.name, samples::sampleGif(photo));
             names_.push_back(photo.name);

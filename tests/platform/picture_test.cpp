@@ -48,7 +48,7 @@ class Pictures : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(pictureLibrariesLoaded()) << "giflib and chafa must be installed (Debian: libgif7, libchafa0)";
+        ASSERT_EQ(picturesUnavailable(), std::nullopt) << "giflib and chafa must be installed (Debian: libgif7, libchafa0)";
     }
 
     std::optional<Picture> decoded(const Bytes& bytes, std::int64_t offset = 0, std::int64_t length = -1)

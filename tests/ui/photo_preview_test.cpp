@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        ASSERT_TRUE(platform::pictureLibrariesLoaded()) << "giflib and chafa must be installed";
+        ASSERT_EQ(platform::picturesUnavailable(), std::nullopt) << "giflib and chafa must be installed";
     }
 
     MemoryFileServices files_;

@@ -2,7 +2,8 @@
 // Photos as pictures: the first image of a GIF, decoded by giflib, and drawn
 // by chafa as symbols in coloured cells, for the screen or for a terminal's
 // standard output. Both libraries are loaded the first time a picture is
-// asked for, never at start-up (picture_libraries.h says why).
+// asked for, never at start-up (picture_libraries.h says why). A build
+// without their headers has no pictures at all.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,9 +14,10 @@
 
 namespace kestrova::platform {
 
-// Loads giflib and chafa once; false when either cannot be loaded, and then
-// nothing below can be used.
-bool pictureLibrariesLoaded();
+// Loads giflib and chafa once. nullopt when they are loaded; otherwise why
+// nothing below can be used, as a sentence that says what to do (which Debian
+// package to install, or that this build has no preview).
+std::optional<std::string> picturesUnavailable();
 
 // width x height pixels, row by row, each its red, green, blue and alpha
 // bytes; every pixel opaque. (Chafa misreads rows of three-byte pixels

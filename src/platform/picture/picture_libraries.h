@@ -1,13 +1,13 @@
 #pragma once
 // giflib and chafa (with GLib), loaded at run time the first time a picture is
-// asked for. Linked into the statically linked programs they would cost every
-// start, the many that never show a picture included (their relocations and
-// GLib's constructors; the README gives the figures). Loaded into such a
-// program the libraries run on a C library of their own, which cannot start
-// threads: chafa works on the calling thread. The libraries stay loaded for
-// the rest of the process. Picture code only.
+// asked for. Linked in, they would cost every start, the many that never show
+// a picture included (their relocations and GLib's constructors; the README
+// gives the figures), and the programs could not start without them. The
+// libraries stay loaded for the rest of the process. Picture code only.
 #include <chafa.h>
 #include <gif_lib.h>
+#include <optional>
+#include <string>
 
 namespace kestrova::platform::picture {
 
@@ -47,7 +47,25 @@ struct PictureLibraries {
     decltype(&::g_string_free) g_string_free;
 };
 
-// Loaded on the first call; null when a library or one of its functions is missing.
+// A shared library by its file name, and the Debian package that installs it.
+struct SharedLibrary {
+    const char* fileName;
+    const char* package;
+};
+
+inline constexpr SharedLibrary debianGiflib{"libgif.so.7", "libgif7"};
+inline constexpr SharedLibrary debianChafa{"libchafa.so.0", "libchafa0"};
+
+// Both libraries' functions, or, when a library cannot be loaded or lacks one
+// of them, a sentence that names the package to install.
+struct LoadedLibraries {
+    std::optional<PictureLibraries> functions;
+    std::string problem;
+};
+
+LoadedLibraries loadPictureLibraries(SharedLibrary giflib, SharedLibrary chafa);
+
+// debianGiflib and debianChafa, loaded on the first call; null when they cannot be.
 const PictureLibraries* pictureLibraries();
 
 }  // namespace kestrova::platform::picture
