@@ -113,7 +113,7 @@ TEST(BrowserPreview, ADamagedPhotoIsNotShownAndSaysSo)
 // what it was, whichever element had the focus.
 TEST(BrowserPreview, ShowsThePhotoAndClosingLeavesTheViewAsItWas)
 {
-    ASSERT_TRUE(platform::pictureLibrariesLoaded()) << "giflib and chafa must be installed";
+    ASSERT_EQ(platform::picturesUnavailable(), std::nullopt) << "giflib and chafa must be installed";
     std::vector<CraftedPhoto> photos;
     for (const samples::SamplePhoto& photo : samples::demoPhotos())
         photos.push_back({photo.name, samples::sampleGif(photo)});
