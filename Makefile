@@ -1,11 +1,10 @@
 # Thin wrapper over CMake: `make`, `make test`, `make demo`, `make package`, `make bench`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
-TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all test test-release test-sanitizers test-threads demo install package bench fuzz clean
+.PHONY: all test test-release test-sanitizers demo install package bench fuzz clean
 PREFIX     ?= /usr/local
 DEMO       ?= $(BUILD)/demo
 
@@ -15,9 +14,8 @@ all:
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Every test, in the release tree and again under AddressSanitizer and
-# UndefinedBehaviorSanitizer; the extraction tests once more under
-# ThreadSanitizer, since extraction runs on several threads.
-test: test-release test-sanitizers test-threads
+# UndefinedBehaviorSanitizer.
+test: test-release test-sanitizers
 
 test-release: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -26,11 +24,6 @@ test-sanitizers:
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKESTROVA_SANITIZE=ON >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
-
-test-threads:
-	cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_THREAD_SANITIZE=ON >/dev/null
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target album_tests cli_tests platform_tests kestrova-album
-	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -R 'Extract|Salvage|Damage|HelperThreads' -E 'FaultSweep|PowerLoss'
 
 # A fresh folder of sample photos (drawn by the project), and the builder on it.
 demo: all

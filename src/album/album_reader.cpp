@@ -5,7 +5,6 @@
 
 #include "album/pending_photo.h"
 #include "album/photo_copy.h"
-#include "album/photo_preparation.h"
 #include "album/record_io.h"
 
 namespace kestrova::album {
@@ -185,48 +184,28 @@ StoreFault extractPhoto(FileHandle album, const AlbumEntry& entry, platform::Fol
     return extractPhotoAs(album, entry, entry.name(), folder);
 }
 
-std::size_t oneReadBuffer(const AlbumEntry& entry)
+StoreFault extractPhotoAs(FileHandle album, const AlbumEntry& entry, const std::string& name,
+                          platform::FolderHandle folder)
 {
-    if (entry.dataSize < 0)
-        return 0;
-    const std::size_t whole = recordSize + static_cast<std::size_t>(entry.dataSize);
-    return whole <= largestCopyBuffer ? whole : 0;
-}
-
-std::optional<StoreFault> preparePhoto(FileHandle album, const AlbumEntry& entry, const std::string& name,
-                                       PendingPhoto& output, PreparedWhen when, const platform::HeapBlock* aheadBuffer)
-{
-    const bool ahead = when == PreparedWhen::ahead;
-    const std::size_t whole = recordSize + static_cast<std::size_t>(std::max(entry.dataSize, 0));
-    if (ahead && (oneReadBuffer(entry) == 0 || !aheadBuffer || aheadBuffer->size() < whole))
-        return std::nullopt;
     if (entry.entryOffset < 0 || entry.dataSize < 0)
         return StoreFault::entryMismatch;
     if (!isPlainFileName(entry.name()) || !isPlainFileName(name))
         return StoreFault::storedNameRefused;
-    platform::HeapBlock ownBuffer;
-    if (!ahead) {
-        ownBuffer = acquireCopyBuffer(static_cast<std::int64_t>(whole));
-        if (!ownBuffer)
-            return StoreFault::noMemory;
-    }
-    const platform::HeapBlock& buffer = ahead ? *aheadBuffer : ownBuffer;
+    // A small photo is read with its entry in one call, a larger one copied
+    // through a buffer no larger than it needs.
+    const std::size_t whole = recordSize + static_cast<std::size_t>(entry.dataSize);
+    platform::HeapBlock buffer = acquireCopyBuffer(static_cast<std::int64_t>(whole));
+    if (!buffer)
+        return StoreFault::noMemory;
+    PendingPhoto output(folder);
     const StoreFault fault = whole <= buffer.size() ? writeWholePhoto(album, entry, buffer, output)
                                                     : copyWholePhoto(album, entry, buffer, output);
-    ownBuffer.reset();
+    buffer.reset();
     if (fault != StoreFault::none)
         return fault;
     // A refused stamp does not fail the extraction.
     fileServices().setStamp(output.handle(), platform::DosStamp{entry.fileDate, entry.fileTime});
-    return StoreFault::none;
-}
-
-StoreFault extractPhotoAs(FileHandle album, const AlbumEntry& entry, const std::string& name,
-                          platform::FolderHandle folder)
-{
-    PendingPhoto output(folder);
-    const StoreFault fault = *preparePhoto(album, entry, name, output, PreparedWhen::atItsTurn);
-    return fault != StoreFault::none ? fault : output.publish(album, name);
+    return output.publish(album, name);
 }
 
 StoreFault verifyPhoto(FileHandle album, const AlbumEntry& entry) { return copyPhoto(album, entry, -1); }

@@ -10,11 +10,11 @@ using platform::RenameOutcome;
 
 namespace {
 
-FileHandle createPending(FolderHandle folder, std::string& temporary, bool namelessOnly)
+FileHandle createPending(FolderHandle folder, std::string& temporary)
 {
     platform::FileServices& files = fileServices();
     const FileHandle unnamed = files.createUnnamedAt(folder);
-    if (unnamed >= 0 || namelessOnly)
+    if (unnamed >= 0)
         return unnamed;
     // The hidden temporary is its owner's alone; a photo gets what any new file gets.
     const FileHandle hidden = files.createTemporaryAt(folder, temporary);
@@ -37,12 +37,12 @@ bool mayBeReplaced(FileHandle album, const FileStatus& named)
 
 }  // namespace
 
-PendingPhoto::PendingPhoto(FolderHandle folder, bool namelessOnly) : folder_(folder), namelessOnly_(namelessOnly) {}
+PendingPhoto::PendingPhoto(FolderHandle folder) : folder_(folder) {}
 
 bool PendingPhoto::open()
 {
     if (!output_.isOpen())
-        output_ = platform::FileHolder(createPending(folder_, temporary_, namelessOnly_));
+        output_ = platform::FileHolder(createPending(folder_, temporary_));
     return output_.isOpen();
 }
 

@@ -15,9 +15,8 @@ namespace kestrova::album {
 
 class PendingPhoto {
 public:
-    // Nothing is made until open(): a photo found damaged first leaves no
-    // trace. With namelessOnly, open() makes a file with no name or nothing.
-    explicit PendingPhoto(platform::FolderHandle folder, bool namelessOnly = false);
+    // Nothing is made until open(): a photo found damaged first leaves no trace.
+    explicit PendingPhoto(platform::FolderHandle folder);
     // Whatever was not published is closed and removed.
     ~PendingPhoto();
     PendingPhoto(const PendingPhoto&) = delete;
@@ -33,15 +32,14 @@ public:
     // file that is not read-only and not the album being read is replaced.
     // A fault leaves nothing of the photo.
     StoreFault publish(platform::FileHandle album, const std::string& name);
-    // The first step of publish alone: the name, only if nothing has it yet.
-    // Nothing when something has it (and nothing was changed); else as publish.
-    std::optional<StoreFault> publishIfFree(const std::string& name);
 
 private:
+    // The name, only if nothing has it yet. Nothing when something has it
+    // (and nothing was changed); else as publish.
+    std::optional<StoreFault> publishIfFree(const std::string& name);
     StoreFault replace(const std::string& name, const platform::FileStatus& replaced);
 
     platform::FolderHandle folder_;
-    bool namelessOnly_;
     std::string temporary_;  // the hidden name, once it has one
     platform::FileHolder output_;
 };

@@ -82,10 +82,6 @@ class FileServices {
 public:
     virtual ~FileServices() = default;
 
-    // Whether calls may come from several threads at once. The POSIX layer's
-    // may; a layer that counts, budgets or models calls in their order may not.
-    virtual bool servesThreads() const { return false; }
-
     // Create a new file or cut an existing one to zero length; read-write.
     virtual FileHandle createFile(const std::string& path) = 0;
     // Opening never waits (a pipe or a device answers at once); what was

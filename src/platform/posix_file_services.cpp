@@ -4,9 +4,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -55,8 +53,6 @@ std::string hiddenTemporaryName()
     // left behind by a power cut is never taken for an album or a photo.
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     static std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
-    static std::mutex randomLock;
-    const std::lock_guard guard(randomLock);
     std::string name = ".kestrova-";
     for (int i = 0; i < 10; ++i)
         name += letters[random() % (sizeof letters - 1)];
@@ -161,8 +157,6 @@ constexpr int neverWait = O_NONBLOCK | O_NOCTTY;
 
 class PosixFileServices final : public FileServices {
 public:
-    bool servesThreads() const override { return true; }
-
     FileHandle createFile(const std::string& path) override
     {
         return openFile(AT_FDCWD, path, O_RDWR | O_CREAT | O_TRUNC | O_NOCTTY);
@@ -386,7 +380,7 @@ public:
 
     RenameOutcome nameUnnamedAt(FileHandle handle, FolderHandle folder, const std::string& name) override
     {
-        static std::atomic<bool> emptyPathRefused = false;
+        static bool emptyPathRefused = false;
         if (!emptyPathRefused) {
             if (untilNotInterrupted([&] { return ::linkat(handle, "", folder, name.c_str(), AT_EMPTY_PATH); }) == 0)
                 return RenameOutcome::renamed;
@@ -480,9 +474,8 @@ FileServices& posixFileServices() { return posixServices; }
 
 std::uint32_t newFilePermissions()
 {
-    // The umask can only be read by setting it: this is first called before
-    // a second thread can exist (startHelperThread), so no file is made
-    // meanwhile under the wrong mask.
+    // The umask can only be read by setting it, and is put back at once; the
+    // program has one thread, so no file is made meanwhile under the wrong mask.
     static const std::uint32_t permissions = [] {
         const mode_t mask = ::umask(022);
         ::umask(mask);
