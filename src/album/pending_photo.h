@@ -22,15 +22,16 @@ public:
     PendingPhoto(const PendingPhoto&) = delete;
     PendingPhoto& operator=(const PendingPhoto&) = delete;
 
-    // Makes the file the photo is written into; false when it cannot be made.
-    bool open();
+    // Makes the file the photo is written into: none, or cannotOpen with
+    // the system's reason.
+    StoreFault open();
     bool isOpen() const { return output_.isOpen(); }
     platform::FileHandle handle() const { return output_.get(); }
 
     // Closes the photo and gives it the name. Whatever already has that name
     // is looked at only then (the usual case is a free name): only a regular
-    // file that is not read-only and not the album being read is replaced.
-    // A fault leaves nothing of the photo.
+    // file that is not read-only and not the album being read is replaced,
+    // and the folder is flushed after. A fault leaves nothing of the photo.
     StoreFault publish(platform::FileHandle album, const std::string& name);
 
 private:

@@ -141,7 +141,7 @@ TEST_F(FullDisk, ExtractionThatFillsTheDiskLeavesTheOlderFile)
         const Bytes older = textBytes("an older BIG.GIF");
         writeFile(disk + "/BIG.GIF", older);
         setModificationTime(disk + "/BIG.GIF", 1234567890);
-        const int album = openAlbum("X.ALB");
+        const int album = openAlbum("X.ALB").album.release();
         std::uint16_t count = 0;
         const std::optional<AlbumDirectory> directory = readDirectory(album, count);
         checks.check(directory && count == 3, "directory not read");
@@ -171,7 +171,7 @@ struct ExtractionResult {
 ExtractionResult extractAll(const std::string& albumPath, const std::string& into, AfterFault afterFault)
 {
     ExtractionResult result;
-    const int album = openAlbum(albumPath);
+    const int album = openAlbum(albumPath).album.release();
     const DirectoryRead read = readAlbumDirectory(album);
     std::vector<AlbumEntry> entries = read.directory ? read.directory->entries() : std::vector<AlbumEntry>{};
     {

@@ -60,7 +60,7 @@ protected:
     {
         writeFile(albumPath, albumBytes);
         Outcome outcome;
-        const int album = openAlbum(albumPath);
+        const int album = openAlbum(albumPath).album.release();
         EXPECT_GE(album, 0);
         const DirectoryRead read = readAlbumDirectory(album);
         EXPECT_TRUE(read.directory);
