@@ -148,7 +148,9 @@ std::string salvageOutcome(const album::SalvageFind& find, const std::string& ta
 
 std::string searchFailure(StoreFault fault)
 {
-    return fault == StoreFault::noMemory ? "memory is short" : transferFailure(fault, "");
+    if (fault == StoreFault::noMemory)
+        return "memory is short";
+    return fault.systemError != 0 ? "a read failed" + systemReason(fault) : "the file ended before the search did";
 }
 
 }  // namespace kestrova::cli

@@ -208,6 +208,7 @@ TEST_F(FullDisk, ExtractionFillsTheDiskOnePhotoAtATime)
             checks.check(result.faults == std::vector<StoreFault>{StoreFault::none, StoreFault::none,
                                                                   StoreFault::none, StoreFault::writeFailed},
                          "other faults than one photo at a time gives");
+            checks.check(result.faults.back().systemError == ENOSPC, "the full disk is not the reason given");
             checks.check(result.files == std::map<std::string, Bytes>{{"BIG.GIF", photos[0].data},
                                                                       {"S1.GIF", photos[1].data},
                                                                       {"S2.GIF", photos[2].data}},
