@@ -548,7 +548,9 @@ long MemoryFileServices::write(FileHandle handle, const void* buffer, std::size_
     return static_cast<long>(count);
 }
 
-long MemoryFileServices::readAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count)
+// A transfer at the handle's position, moved to offset for the call and back after.
+template <typename Transfer>
+long MemoryFileServices::atOffset(FileHandle handle, std::int64_t offset, Transfer transfer)
 {
     OpenFile* open = powerCut_ ? nullptr : openFile(handle);
     if (!open || offset < 0) {
@@ -556,22 +558,19 @@ long MemoryFileServices::readAt(FileHandle handle, std::int64_t offset, void* bu
         return -1;
     }
     const std::int64_t kept = std::exchange(open->position, offset);
-    const long got = read(handle, buffer, count);
+    const long moved = transfer();
     open->position = kept;
-    return got;
+    return moved;
+}
+
+long MemoryFileServices::readAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count)
+{
+    return atOffset(handle, offset, [&] { return read(handle, buffer, count); });
 }
 
 long MemoryFileServices::writeAt(FileHandle handle, std::int64_t offset, const void* buffer, std::size_t count)
 {
-    OpenFile* open = powerCut_ ? nullptr : openFile(handle);
-    if (!open || offset < 0) {
-        errno = EIO;
-        return -1;
-    }
-    const std::int64_t kept = std::exchange(open->position, offset);
-    const long put = write(handle, buffer, count);
-    open->position = kept;
-    return put;
+    return atOffset(handle, offset, [&] { return write(handle, buffer, count); });
 }
 
 // Every byte passes through reads and writes here, as where the system refuses.

@@ -155,6 +155,8 @@ private:
     std::string hiddenName();
     platform::FileHandle addHandle(NodePtr node, bool writable);
     OpenFile* openFile(platform::FileHandle handle);
+    template <typename Transfer>
+    long atOffset(platform::FileHandle handle, std::int64_t offset, Transfer transfer);
     NodePtr folderOf(platform::FolderHandle folder);
     // What name in folder leads to, as a listing gives it; empty when nothing has that name.
     std::optional<platform::FolderEntry> entryIn(const NodePtr& folder, const std::string& name) const;
