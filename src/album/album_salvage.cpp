@@ -46,8 +46,6 @@ StoreFault readBlockAt(FileHandle file, std::int64_t offset, unsigned char* bloc
         return failedCall(StoreFault::readFailed);
     return got == static_cast<long>(length) ? StoreFault::none : StoreFault::readFailed;
 }
-    return true;
-}
 
 // A name of 1 to 13 bytes with its zero, and a size: what a writer could have made.
 bool looksLikeEntry(const AlbumEntry& entry)
@@ -106,7 +104,7 @@ public:
         const std::string stored = find.savedAs;
         for (int tried = 0; tried < mostNamesTried; ++tried) {
             find.savedAs = names_.freeName(stored);
-            find.fault = heldByWhatIsKept(find.savedAs) ? StoreFault::nameHeld
+            find.fault = heldByWhatIsKept(find.savedAs) ? StoreFault(StoreFault::nameHeld)
                                                          : extractPhotoAs(file_, find.entry, find.savedAs, folder_);
             if (find.fault != StoreFault::nameHeld)
                 break;
