@@ -68,7 +68,8 @@ OpenedAlbum openRegularFile(const std::string& path, AlbumAccess access)
 {
     platform::FileServices& files = fileServices();
     auto refuse = [](StoreFault fault) { return OpenedAlbum{FileHolder(), fault}; };
-    const platform::Opened opened = access == AlbumAccess::readWrite ? files.openReadWrite(path) : files.openReadOnly(path);
+    const platform::Opened opened =
+        access == AlbumAccess::readWrite ? files.openReadWrite(path) : files.openReadOnly(path);
     FileHolder file(opened);
     if (!file.isOpen())
         return refuse(StoreFault(opened.nothingNamed() ? StoreFault::notFound : StoreFault::cannotOpen, opened.error));

@@ -163,8 +163,14 @@ public:
         return opened(openFile(AT_FDCWD, path, O_RDWR | O_CREAT | O_TRUNC | O_NOCTTY));
     }
 
-    Opened openReadOnly(const std::string& path) override { return opened(openFile(AT_FDCWD, path, O_RDONLY | neverWait)); }
-    Opened openReadWrite(const std::string& path) override { return opened(openFile(AT_FDCWD, path, O_RDWR | neverWait)); }
+    Opened openReadOnly(const std::string& path) override
+    {
+        return opened(openFile(AT_FDCWD, path, O_RDONLY | neverWait));
+    }
+    Opened openReadWrite(const std::string& path) override
+    {
+        return opened(openFile(AT_FDCWD, path, O_RDWR | neverWait));
+    }
 
     int close(FileHandle handle) override
     {
@@ -193,8 +199,8 @@ public:
         auto* bytes = static_cast<unsigned char*>(buffer);
         std::size_t got = 0;
         while (got < count) {
-            const long moved = retryingTransfer(
-                [&] { return ::pread(handle, bytes + got, count - got, static_cast<off_t>(offset) + static_cast<off_t>(got)); });
+            const auto at = static_cast<off_t>(offset + static_cast<std::int64_t>(got));
+            const long moved = retryingTransfer([&] { return ::pread(handle, bytes + got, count - got, at); });
             if (moved < 0)
                 return -1;
             if (moved == 0)
@@ -210,8 +216,8 @@ public:
         const auto* bytes = static_cast<const unsigned char*>(buffer);
         std::size_t put = 0;
         while (put < count) {
-            const long moved = retryingTransfer(
-                [&] { return ::pwrite(handle, bytes + put, count - put, static_cast<off_t>(offset) + static_cast<off_t>(put)); });
+            const auto at = static_cast<off_t>(offset + static_cast<std::int64_t>(put));
+            const long moved = retryingTransfer([&] { return ::pwrite(handle, bytes + put, count - put, at); });
             if (moved <= 0) {
                 if (moved == 0)
                     errno = ENOSPC;
