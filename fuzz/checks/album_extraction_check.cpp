@@ -16,12 +16,10 @@ using Extracted = std::map<std::string, album::AlbumEntry>;
 
 Problem extractEverything(const CheckSite& site, Extracted& extracted)
 {
-    const platform::FileHandle album = album::openAlbum(site.albumPath());
-    if (album == album::albumNotOpened || album == album::notAnAlbum)
+    album::OpenedAlbum opened = album::openAlbum(site.albumPath());
+    if (!opened.album.isOpen())
         return std::nullopt;
-    if (album < 0)
-        return "openAlbum gave " + std::to_string(album);
-    platform::FileHolder holder(album);
+    const platform::FileHandle album = opened.album.get();
 
     const album::DirectoryRead read = album::readAlbumDirectory(album);
     if (!read.directory) {
@@ -39,7 +37,7 @@ Problem extractEverything(const CheckSite& site, Extracted& extracted)
         if (album::extractPhoto(album, entry, output.get()) == album::StoreFault::none)
             extracted.insert_or_assign(entry.name(), entry);
     }
-    if (album::closeAlbum(holder.release()) != 0)
+    if (album::closeAlbum(opened.album.release()) != 0)
         return "closeAlbum failed";
     return std::nullopt;
 }

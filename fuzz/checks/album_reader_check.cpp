@@ -23,7 +23,7 @@ bool isSound(std::span<const std::uint8_t> bytes, const album::AlbumEntry& entry
 
 Problem verifyEvery(const CheckSite& site, std::span<const std::uint8_t> albumBytes)
 {
-    const platform::FileHolder album(album::openAlbum(site.albumPath(), album::AlbumAccess::readOnly));
+    const platform::FileHolder album(album::openAlbum(site.albumPath(), album::AlbumAccess::readOnly).album);
     if (!album.isOpen())
         return std::nullopt;
     const album::DirectoryRead read = album::readAlbumDirectory(album.get());

@@ -117,8 +117,7 @@ Problem checkAlbumSalvage(std::span<const std::uint8_t> albumBytes)
     std::vector<album::SalvageFind> finds;
     album::SalvageResult result;
     {
-        StoreFault why = StoreFault::none;
-        const platform::FileHolder file(album::openRegularFile(site->albumPath(), album::AlbumAccess::readOnly, why));
+        const platform::FileHolder file(album::openRegularFile(site->albumPath(), album::AlbumAccess::readOnly).album);
         const platform::FileHolder output(platform::fileServices().openFolder(site->outputFolder()));
         if (!file.isOpen() || !output.isOpen())
             return std::string("the album or the output folder cannot be opened");

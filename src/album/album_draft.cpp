@@ -3,6 +3,7 @@
 #include "album/album_format.h"
 #include "album/album_reader.h"
 #include "album/album_writer.h"
+#include "album/name_placement.h"
 #include "platform/path_parts.h"
 
 namespace kestrova::album {
@@ -35,7 +36,7 @@ StoreFault placeDraft(const std::string& finalPath, AlbumDraft& draft, FileKind&
     }
     draft.folder = FileHolder(files.openFolder(place.folder));
     if (!draft.folder.isOpen())
-        return StoreFault::cannotOpen;
+        return failedCall(StoreFault::cannotOpen);
     draft.finalName = place.name;
 
     const std::optional<FileStatus> named = files.statusAt(draft.folder.get(), place.name, false);
@@ -84,7 +85,7 @@ DraftStart startAlbumDraft(const std::string& finalPath)
 
     draft.album = files.createTemporaryAt(draft.folder.get(), draft.temporaryName);
     if (draft.album < 0)
-        return refused(StoreFault::cannotOpen);
+        return refused(failedCall(StoreFault::cannotOpen));
     // The draft is its owner's alone until it has the permissions it keeps:
     // those of the album it replaces (owner and group first, since a change
     // of owner clears set-id bits), or those of any new file.
@@ -92,8 +93,9 @@ DraftStart startAlbumDraft(const std::string& finalPath)
         files.setOwner(draft.album, draft.replaced->owner, draft.replaced->group);
     files.setPermissions(draft.album, draft.replaced ? draft.replaced->permissions : platform::newFilePermissions());
     if (!writeNewAlbumHeader(draft.album)) {
+        const StoreFault fault = failedCall(StoreFault::writeFailed);
         discardAlbumDraft(draft);
-        return refused(StoreFault::writeFailed);
+        return refused(fault);
     }
     DraftStart start;
     start.draft = std::move(draft);
@@ -103,31 +105,29 @@ DraftStart startAlbumDraft(const std::string& finalPath)
 StoreFault finishAlbumDraft(AlbumDraft& draft)
 {
     platform::FileServices& files = fileServices();
-    // An album that had this name must never be lost to a power cut: the new
-    // one is on the disk before it takes the name. A new name has nothing to lose.
-    if (draft.replaced && files.flushData(draft.album) != 0) {
+    // An album that has this name must never be lost to a power cut: the new
+    // one is on the disk (fdatasync) before it takes the name. A new name has
+    // nothing to lose.
+    const bool replacing = draft.replaced || files.statusAt(draft.folder.get(), draft.finalName, false);
+    if (replacing && files.flushData(draft.album) != 0) {
+        const StoreFault fault = failedCall(StoreFault::writeFailed);
         discardAlbumDraft(draft);
-        return StoreFault::writeFailed;
+        return fault;
     }
     const int closed = closeAlbum(draft.album);
     draft.album = -1;
     if (closed != 0) {
+        const StoreFault fault = failedCall(StoreFault::writeFailed);
         discardAlbumDraft(draft);
-        return StoreFault::writeFailed;
+        return fault;
     }
     // Only a regular file is ever replaced, even one put there meanwhile.
-    const std::optional<FileStatus> now = files.statusAt(draft.folder.get(), draft.finalName, false);
-    if (now && now->kind != FileKind::regular) {
+    const StoreFault placed = placeUnderName(draft.folder.get(), draft.temporaryName, draft.finalName);
+    if (placed != StoreFault::none) {
         discardAlbumDraft(draft);
-        return StoreFault::notRegularFile;
-    }
-    if (files.renameAt(draft.folder.get(), draft.temporaryName, draft.finalName) != 0) {
-        discardAlbumDraft(draft);
-        return StoreFault::publishFailed;
+        return placed;
     }
     draft.temporaryName.clear();
-    if (draft.replaced)
-        files.flushFolder(draft.folder.get());
     draft.folder.reset();
     return StoreFault::none;
 }

@@ -5,7 +5,6 @@
 
 #include "album/pending_photo.h"
 #include "album/photo_copy.h"
-#include "album/photo_preparation.h"
 #include "album/record_io.h"
 
 namespace kestrova::album {
@@ -13,12 +12,10 @@ namespace kestrova::album {
 using platform::FileHandle;
 using platform::FileHolder;
 using platform::fileServices;
-using platform::SeekOrigin;
 
 namespace {
 
-// The entry must stand at its own entryOffset, the same 128 bytes; then the
-// album's file pointer is at the photo's first byte.
+// The entry must stand at its own entryOffset, the same 128 bytes.
 bool entryMatchesFile(FileHandle album, const AlbumEntry& entry)
 {
     if (entry.entryOffset < 0 || entry.dataSize < 0)
@@ -27,23 +24,26 @@ bool entryMatchesFile(FileHandle album, const AlbumEntry& entry)
     return readRecordAt(album, entry.entryOffset, stored) && stored == encodeEntry(entry);
 }
 
-bool copyIsSound(const CopyResult& copy, const AlbumEntry& entry)
+std::int64_t photoOffset(const AlbumEntry& entry) { return std::int64_t{entry.entryOffset} + recordSize; }
+
+// A copy that faulted, or else one that does not give the photo back whole.
+StoreFault copyOutcome(const CopyResult& copy, const AlbumEntry& entry)
 {
-    return copy.copied == entry.dataSize && copy.checksum == entry.checksum;
+    if (copy.fault != StoreFault::none)
+        return copy.fault;
+    return copy.copied == entry.dataSize && copy.checksum == entry.checksum ? StoreFault::none
+                                                                             : StoreFault::checksumMismatch;
 }
 
-// One pass over the photo's bytes, to `to` or (with -1) only summed.
-StoreFault copyPhoto(FileHandle album, const AlbumEntry& entry, FileHandle to)
+// One pass over the photo's bytes, to the stream `to` or nowhere.
+StoreFault copyPhoto(FileHandle album, const AlbumEntry& entry, const CopyTarget& to)
 {
     if (!entryMatchesFile(album, entry))
         return StoreFault::entryMismatch;
     platform::HeapBlock buffer = acquireCopyBuffer(entry.dataSize);
     if (!buffer)
         return StoreFault::noMemory;
-    const CopyResult copy = copySummed(album, to, entry.dataSize, buffer);
-    if (copy.writeFellShort)
-        return StoreFault::writeFailed;
-    return copyIsSound(copy, entry) ? StoreFault::none : StoreFault::checksumMismatch;
+    return copyOutcome(copySummed(album, photoOffset(entry), to, entry.dataSize, buffer), entry);
 }
 
 }  // namespace
@@ -64,50 +64,40 @@ std::vector<AlbumEntry> AlbumDirectory::entries() const
     return all;
 }
 
-FileHandle openRegularFile(const std::string& path, AlbumAccess access, StoreFault& why)
+OpenedAlbum openRegularFile(const std::string& path, AlbumAccess access)
 {
     platform::FileServices& files = fileServices();
-    auto refuse = [&why](StoreFault fault) {
-        why = fault;
-        return albumNotOpened;
-    };
-    FileHolder file(access == AlbumAccess::readWrite ? files.openReadWrite(path) : files.openReadOnly(path));
+    auto refuse = [](StoreFault fault) { return OpenedAlbum{FileHolder(), fault}; };
+    const platform::Opened opened =
+        access == AlbumAccess::readWrite ? files.openReadWrite(path) : files.openReadOnly(path);
+    FileHolder file(opened);
     if (!file.isOpen())
-        return refuse(file.get() == platform::nothingNamed ? StoreFault::notFound : StoreFault::cannotOpen);
+        return refuse(StoreFault(opened.nothingNamed() ? StoreFault::notFound : StoreFault::cannotOpen, opened.error));
     const std::optional<platform::FileStatus> status = files.statusOf(file.get());
     if (!status)
-        return refuse(StoreFault::cannotOpen);
+        return refuse(failedCall(StoreFault::cannotOpen));
     if (status->kind != platform::FileKind::regular)
         return refuse(StoreFault::notRegularFile);
     // The read-only attribute refuses an open for writing, whoever asks.
     if (access == AlbumAccess::readWrite && status->readOnly())
         return refuse(StoreFault::readOnly);
-    why = StoreFault::none;
-    return file.release();
+    return OpenedAlbum{std::move(file), StoreFault::none};
 }
 
 bool readAlbumMagic(FileHandle file)
 {
     RecordBytes header{};
     // A file shorter than the header still gets the magic test on what it has.
-    const long got = fileServices().read(file, header.data(), header.size());
+    const long got = fileServices().readAt(file, 0, header.data(), header.size());
     return got >= static_cast<long>(albumMagic.size() + 1) && hasAlbumMagic(header);
 }
 
-FileHandle openAlbum(const std::string& path, AlbumAccess access, StoreFault* why)
+OpenedAlbum openAlbum(const std::string& path, AlbumAccess access)
 {
-    StoreFault fault = StoreFault::none;
-    FileHolder album(openRegularFile(path, access, fault));
-    if (why)
-        *why = fault;
-    if (!album.isOpen())
-        return albumNotOpened;
-    if (!readAlbumMagic(album.get())) {
-        if (why)
-            *why = StoreFault::notAnAlbum;
-        return notAnAlbum;
-    }
-    return album.release();
+    OpenedAlbum opened = openRegularFile(path, access);
+    if (opened.album.isOpen() && !readAlbumMagic(opened.album.get()))
+        return OpenedAlbum{FileHolder(), StoreFault::notAnAlbum};
+    return opened;
 }
 
 DirectoryRead readAlbumDirectory(FileHandle album)
@@ -115,7 +105,10 @@ DirectoryRead readAlbumDirectory(FileHandle album)
     platform::FileServices& files = fileServices();
     auto refused = [](StoreFault fault) { return DirectoryRead{std::nullopt, fault}; };
     RecordBytes header;
-    if (!readRecordAt(album, 0, header))
+    const long headerRead = files.readAt(album, 0, header.data(), recordSize);
+    if (headerRead < 0)
+        return refused(failedCall(StoreFault::readFailed));
+    if (headerRead != static_cast<long>(recordSize))
         return refused(StoreFault::cutShort);
     const std::uint16_t count = decodeHeader(header).entryCount;
     if (count == 0)
@@ -130,7 +123,10 @@ DirectoryRead readAlbumDirectory(FileHandle album)
     std::int64_t at = recordSize;
     for (std::size_t i = 0; i < count; ++i) {
         unsigned char* entry = block.data() + i * recordSize;
-        if (files.readAt(album, at, entry, recordSize) != static_cast<long>(recordSize))
+        const long got = files.readAt(album, at, entry, recordSize);
+        if (got < 0)
+            return refused(failedCall(StoreFault::readFailed));
+        if (got != static_cast<long>(recordSize))
             return refused(StoreFault::cutShort);
         RecordBytes record;
         std::memcpy(record.data(), entry, recordSize);
@@ -153,14 +149,18 @@ StoreFault writeWholePhoto(FileHandle album, const AlbumEntry& entry, const plat
     platform::FileServices& files = fileServices();
     const std::size_t whole = recordSize + static_cast<std::size_t>(entry.dataSize);
     const long got = files.readAt(album, entry.entryOffset, buffer.data(), whole);
+    if (got < 0)
+        return failedCall(StoreFault::readFailed);
     const RecordBytes expected = encodeEntry(entry);
     if (got < static_cast<long>(recordSize) || !std::equal(expected.begin(), expected.end(), buffer.data()))
         return StoreFault::entryMismatch;
     const std::uint8_t* photo = buffer.data() + recordSize;
     if (got != static_cast<long>(whole) || byteSum(photo, static_cast<std::size_t>(entry.dataSize)) != entry.checksum)
         return StoreFault::checksumMismatch;
-    if (!output.open() || files.write(output.handle(), photo, static_cast<std::size_t>(entry.dataSize)) != entry.dataSize)
-        return output.isOpen() ? StoreFault::writeFailed : StoreFault::cannotOpen;
+    if (const StoreFault opened = output.open(); opened != StoreFault::none)
+        return opened;
+    if (files.writeAt(output.handle(), 0, photo, static_cast<std::size_t>(entry.dataSize)) != entry.dataSize)
+        return failedCall(StoreFault::writeFailed);
     return StoreFault::none;
 }
 
@@ -170,12 +170,10 @@ StoreFault copyWholePhoto(FileHandle album, const AlbumEntry& entry, const platf
 {
     if (!entryMatchesFile(album, entry))
         return StoreFault::entryMismatch;
-    if (!output.open())
-        return StoreFault::cannotOpen;
-    const CopyResult copy = copySummed(album, output.handle(), entry.dataSize, buffer);
-    if (copy.writeFellShort)
-        return StoreFault::writeFailed;
-    return copyIsSound(copy, entry) ? StoreFault::none : StoreFault::checksumMismatch;
+    if (const StoreFault opened = output.open(); opened != StoreFault::none)
+        return opened;
+    const CopyTarget into = CopyTarget::file(output.handle(), 0);
+    return copyOutcome(copySummed(album, photoOffset(entry), into, entry.dataSize, buffer), entry);
 }
 
 }  // namespace
@@ -185,57 +183,40 @@ StoreFault extractPhoto(FileHandle album, const AlbumEntry& entry, platform::Fol
     return extractPhotoAs(album, entry, entry.name(), folder);
 }
 
-std::size_t oneReadBuffer(const AlbumEntry& entry)
+StoreFault extractPhotoAs(FileHandle album, const AlbumEntry& entry, const std::string& name,
+                          platform::FolderHandle folder)
 {
-    if (entry.dataSize < 0)
-        return 0;
-    const std::size_t whole = recordSize + static_cast<std::size_t>(entry.dataSize);
-    return whole <= largestCopyBuffer ? whole : 0;
-}
-
-std::optional<StoreFault> preparePhoto(FileHandle album, const AlbumEntry& entry, const std::string& name,
-                                       PendingPhoto& output, PreparedWhen when, const platform::HeapBlock* aheadBuffer)
-{
-    const bool ahead = when == PreparedWhen::ahead;
-    const std::size_t whole = recordSize + static_cast<std::size_t>(std::max(entry.dataSize, 0));
-    if (ahead && (oneReadBuffer(entry) == 0 || !aheadBuffer || aheadBuffer->size() < whole))
-        return std::nullopt;
     if (entry.entryOffset < 0 || entry.dataSize < 0)
         return StoreFault::entryMismatch;
     if (!isPlainFileName(entry.name()) || !isPlainFileName(name))
         return StoreFault::storedNameRefused;
-    platform::HeapBlock ownBuffer;
-    if (!ahead) {
-        ownBuffer = acquireCopyBuffer(static_cast<std::int64_t>(whole));
-        if (!ownBuffer)
-            return StoreFault::noMemory;
-    }
-    const platform::HeapBlock& buffer = ahead ? *aheadBuffer : ownBuffer;
+    // A small photo is read with its entry in one call, a larger one copied
+    // through a buffer no larger than it needs.
+    const std::size_t whole = recordSize + static_cast<std::size_t>(entry.dataSize);
+    platform::HeapBlock buffer = acquireCopyBuffer(static_cast<std::int64_t>(whole));
+    if (!buffer)
+        return StoreFault::noMemory;
+    PendingPhoto output(folder);
     const StoreFault fault = whole <= buffer.size() ? writeWholePhoto(album, entry, buffer, output)
                                                     : copyWholePhoto(album, entry, buffer, output);
-    ownBuffer.reset();
+    buffer.reset();
     if (fault != StoreFault::none)
         return fault;
     // A refused stamp does not fail the extraction.
     fileServices().setStamp(output.handle(), platform::DosStamp{entry.fileDate, entry.fileTime});
-    return StoreFault::none;
+    return output.publish(album, name);
 }
 
-StoreFault extractPhotoAs(FileHandle album, const AlbumEntry& entry, const std::string& name,
-                          platform::FolderHandle folder)
+StoreFault verifyPhoto(FileHandle album, const AlbumEntry& entry)
 {
-    PendingPhoto output(folder);
-    const StoreFault fault = *preparePhoto(album, entry, name, output, PreparedWhen::atItsTurn);
-    return fault != StoreFault::none ? fault : output.publish(album, name);
+    return copyPhoto(album, entry, CopyTarget::nowhere());
 }
-
-StoreFault verifyPhoto(FileHandle album, const AlbumEntry& entry) { return copyPhoto(album, entry, -1); }
 
 StoreFault writePhoto(FileHandle album, const AlbumEntry& entry, FileHandle to)
 {
     if (const StoreFault verified = verifyPhoto(album, entry); verified != StoreFault::none)
         return verified;
-    return copyPhoto(album, entry, to);
+    return copyPhoto(album, entry, CopyTarget::stream(to));
 }
 
 bool seekToPhoto(FileHandle album, const AlbumEntry& entry)

@@ -11,10 +11,6 @@
 
 namespace kestrova::album {
 
-// openAlbum's failures.
-inline constexpr platform::FileHandle albumNotOpened = -1;
-inline constexpr platform::FileHandle notAnAlbum = -2;
-
 // The largest directory block; so at most 511 entries.
 inline constexpr std::size_t largestDirectory = 65535;
 
@@ -34,25 +30,29 @@ private:
     std::uint16_t count_;
 };
 
-// A handle positioned after the header; albumNotOpened when the file cannot
-// be opened (for reading and writing unless readOnly is asked for; a
-// read-only file is refused for writing, for root too) or is not a regular
-// file, notAnAlbum when it lacks the magic (the file is closed again). why,
-// when given, gets the reason: cannotOpen, notRegularFile, readOnly or notAnAlbum.
-platform::FileHandle openAlbum(const std::string& path, AlbumAccess access = AlbumAccess::readWrite,
-                               StoreFault* why = nullptr);
+// An album (or a file that may be a damaged one) opened, or why not.
+struct OpenedAlbum {
+    platform::FileHolder album;  // open, or not with the fault
+    StoreFault fault;
+};
 
-// The same without the magic test, for a file that may be a damaged album:
-// a handle at the file's start, or albumNotOpened with why set.
-platform::FileHandle openRegularFile(const std::string& path, AlbumAccess access, StoreFault& why);
+// The album at path, for reading and writing unless readOnly is asked for (a
+// read-only file is refused for writing, for root too). Refused when it
+// cannot be opened (notFound, cannotOpen, with the system's reason), is not
+// a regular file (notRegularFile), is read-only (readOnly) or lacks the
+// magic (notAnAlbum); nothing is left open then. The album is read and
+// written at offsets: its file position means nothing.
+OpenedAlbum openAlbum(const std::string& path, AlbumAccess access = AlbumAccess::readWrite);
 
-// Reads up to a header from the file's position (its start, once opened)
-// and tells whether it begins with the magic.
+// The same without the magic test, for a file that may be a damaged album.
+OpenedAlbum openRegularFile(const std::string& path, AlbumAccess access);
+
+// Reads up to a header from the file's start and tells whether it begins with the magic.
 bool readAlbumMagic(platform::FileHandle file);
 
 struct DirectoryRead {
     std::optional<AlbumDirectory> directory;  // with no photos, a directory of none
-    StoreFault fault = StoreFault::none;      // with no directory: cutShort, tooManyEntries
+    StoreFault fault = StoreFault::none;      // with no directory: cutShort, tooManyEntries, readFailed
 };
 
 // Every entry of the album, walking the chain from the header.
@@ -78,8 +78,9 @@ StoreFault verifyPhoto(platform::FileHandle album, const AlbumEntry& entry);
 // takes the photo from there (a picture decoder); false when it cannot.
 bool seekToPhoto(platform::FileHandle album, const AlbumEntry& entry);
 
-// Verifies the photo, then copies it to `to` (standard output, say): nothing
-// is written for a damaged photo. writeFailed when `to` took fewer bytes.
+// Verifies the photo, then copies it to the stream `to` (standard output,
+// say): nothing is written for a damaged photo. writeFailed when `to` did
+// not take every byte.
 StoreFault writePhoto(platform::FileHandle album, const AlbumEntry& entry, platform::FileHandle to);
 
 int closeAlbum(platform::FileHandle album);

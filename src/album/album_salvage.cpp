@@ -37,16 +37,14 @@ platform::HeapBlock acquireSearchBlock(std::int64_t fileLength)
     return {};
 }
 
-bool readBlockAt(FileHandle file, std::int64_t offset, unsigned char* block, std::size_t length)
+// none, or readFailed: with the system's reason, or none where the file
+// has ended early (it was cut meanwhile).
+StoreFault readBlockAt(FileHandle file, std::int64_t offset, unsigned char* block, std::size_t length)
 {
-    platform::FileServices& files = fileServices();
-    for (std::size_t got = 0; got < length;) {
-        const long moved = files.readAt(file, offset + static_cast<std::int64_t>(got), block + got, length - got);
-        if (moved <= 0)
-            return false;
-        got += static_cast<std::size_t>(moved);
-    }
-    return true;
+    const long got = fileServices().readAt(file, offset, block, length);
+    if (got < 0)
+        return failedCall(StoreFault::readFailed);
+    return got == static_cast<long>(length) ? StoreFault::none : StoreFault::readFailed;
 }
 
 // A name of 1 to 13 bytes with its zero, and a size: what a writer could have made.
@@ -102,7 +100,7 @@ public:
         const std::string stored = find.savedAs;
         for (int tried = 0; tried < mostNamesTried; ++tried) {
             find.savedAs = names_.freeName(stored);
-            find.fault = heldByWhatIsKept(find.savedAs) ? StoreFault::nameHeld
+            find.fault = heldByWhatIsKept(find.savedAs) ? StoreFault(StoreFault::nameHeld)
                                                          : extractPhotoAs(file_, find.entry, find.savedAs, folder_);
             if (find.fault != StoreFault::nameHeld)
                 break;
@@ -134,8 +132,8 @@ SalvageResult salvagePhotos(FileHandle file, platform::FolderHandle folder, cons
 {
     SalvageResult result;
     const std::optional<platform::FileStatus> status = fileServices().statusOf(file);
-    if (!status || fileServices().seek(file, 0, platform::SeekOrigin::start) != 0) {
-        result.fault = StoreFault::readFailed;
+    if (!status) {
+        result.fault = failedCall(StoreFault::readFailed);
         return result;
     }
     result.hasMagic = readAlbumMagic(file);
@@ -151,8 +149,8 @@ SalvageResult salvagePhotos(FileHandle file, platform::FolderHandle folder, cons
     for (std::int64_t start = 0; start <= lastRecord;) {
         const auto length = static_cast<std::size_t>(
             std::min<std::int64_t>(static_cast<std::int64_t>(block.size()), lastRecord - start + recordSize));
-        if (!readBlockAt(file, start, block.data(), length)) {
-            result.fault = StoreFault::readFailed;
+        if (const StoreFault read = readBlockAt(file, start, block.data(), length); read != StoreFault::none) {
+            result.fault = read;
             return result;
         }
         const std::size_t windows = length - recordSize + 1;

@@ -12,7 +12,6 @@ namespace kestrova::album {
 using platform::FileHandle;
 using platform::FileHolder;
 using platform::fileServices;
-using platform::SeekOrigin;
 
 namespace {
 
@@ -40,7 +39,7 @@ StoreFault buildEntry(FileHandle photo, const platform::FileStatus& status, cons
 
     const std::optional<platform::DosStamp> stamp = fileServices().getStamp(photo);
     if (!stamp)
-        return StoreFault::readFailed;
+        return failedCall(StoreFault::readFailed);
     entry.dataSize = static_cast<std::int32_t>(status.size);
     entry.fileDate = stamp->date;
     entry.fileTime = stamp->time;
@@ -76,7 +75,7 @@ bool raiseEntryCount(FileHandle album)
 
 bool writeNewAlbumHeader(FileHandle album)
 {
-    return writeRecord(album, encodeHeader(newAlbumHeader(static_cast<std::int32_t>(std::time(nullptr)))));
+    return writeRecordAt(album, 0, encodeHeader(newAlbumHeader(static_cast<std::int32_t>(std::time(nullptr)))));
 }
 
 FileHandle createAlbum(const std::string& path)
@@ -95,24 +94,28 @@ FileHandle createAlbum(const std::string& path)
 StoreFault appendPhoto(FileHandle album, const std::string& photoPath)
 {
     platform::FileServices& files = fileServices();
-    const std::int64_t albumLength = files.seek(album, 0, SeekOrigin::end);
+    const std::optional<platform::FileStatus> albumStatus = files.statusOf(album);
+    if (!albumStatus)
+        return failedCall(StoreFault::readFailed);
+    const std::int64_t albumLength = albumStatus->size;
     const int photosStored = storedEntryCount(album);
-    if (albumLength < 0 || photosStored < 0)
-        return StoreFault::readFailed;
+    if (photosStored < 0)
+        return failedCall(StoreFault::readFailed);
     if (photosStored >= static_cast<int>(maxReadableEntries))
         return StoreFault::albumFull;
 
     const std::optional<std::string> canonical = files.canonicalPath(photoPath);
     if (!canonical)
         return StoreFault::notFound;
-    FileHolder photo(files.openReadOnly(*canonical));
+    const platform::Opened opened = files.openReadOnly(*canonical);
+    FileHolder photo(opened);
     if (!photo.isOpen())
-        return photo.get() == platform::nothingNamed ? StoreFault::notFound : StoreFault::cannotOpen;
+        return StoreFault(opened.nothingNamed() ? StoreFault::notFound : StoreFault::cannotOpen, opened.error);
     // A pipe or a device in a photo's place would hang the copy or give an
     // empty photo; a folder has no bytes to give.
     const std::optional<platform::FileStatus> status = files.statusOf(photo.get());
     if (!status)
-        return StoreFault::readFailed;
+        return failedCall(StoreFault::readFailed);
     if (status->kind != platform::FileKind::regular)
         return StoreFault::notRegularFile;
 
@@ -125,16 +128,20 @@ StoreFault appendPhoto(FileHandle album, const std::string& photoPath)
 
     files.reserve(album, albumLength, static_cast<std::int64_t>(recordSize) + entry.dataSize);
     if (!writeRecordAt(album, albumLength, encodeEntry(entry)))
-        return rollBack(album, albumLength, StoreFault::writeFailed);
-    const CopyResult copy = copySummed(photo.get(), album, entry.dataSize, buffer);
+        return rollBack(album, albumLength, failedCall(StoreFault::writeFailed));
+    const CopyTarget into = CopyTarget::file(album, albumLength + static_cast<std::int64_t>(recordSize));
+    const CopyResult copy = copySummed(photo.get(), 0, into, entry.dataSize, buffer);
     buffer.reset();
     photo.reset();
+    if (copy.fault != StoreFault::none)
+        return rollBack(album, albumLength, copy.fault);
+    // A photo that ended before its length had been cut meanwhile.
     if (copy.copied != entry.dataSize)
-        return rollBack(album, albumLength, copy.writeFellShort ? StoreFault::writeFailed : StoreFault::readFailed);
+        return rollBack(album, albumLength, StoreFault::readFailed);
 
     entry.checksum = copy.checksum;
     if (!writeRecordAt(album, albumLength, encodeEntry(entry)) || !raiseEntryCount(album))
-        return rollBack(album, albumLength, StoreFault::writeFailed);
+        return rollBack(album, albumLength, failedCall(StoreFault::writeFailed));
     return StoreFault::none;
 }
 

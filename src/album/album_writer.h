@@ -9,13 +9,12 @@ namespace kestrova::album {
 // The most photos a reader can hold in its directory; the writer adds no more.
 inline constexpr unsigned maxReadableEntries = 511;
 
-// A new album with no photos, open for reading and writing and positioned
-// after its header; an existing file of that name is cut and reused. -1 on
+// A new album with no photos, open for reading and writing; an existing file of that name is cut and reused. -1 on
 // failure, with nothing left open and no half-written file.
 platform::FileHandle createAlbum(const std::string& path);
 
 // Writes a new album's header at the start of an empty file. false when it
-// did not go out whole.
+// did not go out whole, with the system's reason in errno.
 bool writeNewAlbumHeader(platform::FileHandle album);
 
 // Copies one photo onto the end of the album, verifies that every byte went

@@ -1,5 +1,7 @@
 #include "album/pending_photo.h"
 
+#include "album/name_placement.h"
+
 namespace kestrova::album {
 
 using platform::FileHandle;
@@ -10,11 +12,11 @@ using platform::RenameOutcome;
 
 namespace {
 
-FileHandle createPending(FolderHandle folder, std::string& temporary, bool namelessOnly)
+FileHandle createPending(FolderHandle folder, std::string& temporary)
 {
     platform::FileServices& files = fileServices();
     const FileHandle unnamed = files.createUnnamedAt(folder);
-    if (unnamed >= 0 || namelessOnly)
+    if (unnamed >= 0)
         return unnamed;
     // The hidden temporary is its owner's alone; a photo gets what any new file gets.
     const FileHandle hidden = files.createTemporaryAt(folder, temporary);
@@ -37,13 +39,13 @@ bool mayBeReplaced(FileHandle album, const FileStatus& named)
 
 }  // namespace
 
-PendingPhoto::PendingPhoto(FolderHandle folder, bool namelessOnly) : folder_(folder), namelessOnly_(namelessOnly) {}
+PendingPhoto::PendingPhoto(FolderHandle folder) : folder_(folder) {}
 
-bool PendingPhoto::open()
+StoreFault PendingPhoto::open()
 {
     if (!output_.isOpen())
-        output_ = platform::FileHolder(createPending(folder_, temporary_, namelessOnly_));
-    return output_.isOpen();
+        output_ = platform::FileHolder(createPending(folder_, temporary_));
+    return output_.isOpen() ? StoreFault() : failedCall(StoreFault::cannotOpen);
 }
 
 PendingPhoto::~PendingPhoto()
@@ -59,14 +61,16 @@ std::optional<StoreFault> PendingPhoto::publishIfFree(const std::string& name)
     const RenameOutcome outcome =
         temporary_.empty() ? files.nameUnnamedAt(output_.get(), folder_, name) : files.renameIfFreeAt(folder_, temporary_, name);
     switch (outcome) {
-    case RenameOutcome::renamed:
+    case RenameOutcome::renamed: {
         temporary_.clear();
         if (output_.reset() == 0)
             return StoreFault::none;
+        const StoreFault closing = failedCall(StoreFault::writeFailed);
         files.removeAt(folder_, name);
-        return StoreFault::writeFailed;
+        return closing;
+    }
     case RenameOutcome::failed:
-        return StoreFault::publishFailed;
+        return failedCall(StoreFault::publishFailed);
     case RenameOutcome::nameTaken:
         break;
     }
@@ -80,7 +84,7 @@ StoreFault PendingPhoto::publish(FileHandle album, const std::string& name)
     platform::FileServices& files = fileServices();
     const std::optional<FileStatus> named = files.statusAt(folder_, name, false);
     if (!named)
-        return StoreFault::publishFailed;
+        return failedCall(StoreFault::publishFailed);
     if (!mayBeReplaced(album, *named))
         return StoreFault::nameHeld;
     return replace(name, *named);
@@ -89,25 +93,28 @@ StoreFault PendingPhoto::publish(FileHandle album, const std::string& name)
 // Through a hidden name, so that the old file goes only when the new one
 // takes its place in one step; the photo keeps what the old file had (its
 // permissions, and its owner and group where they may be given), and it is
-// on the disk before it takes the name, so a power cut leaves one or the other.
+// on the disk (fdatasync) before it takes the name, so a power cut leaves one
+// or the other.
 StoreFault PendingPhoto::replace(const std::string& name, const FileStatus& replaced)
 {
     platform::FileServices& files = fileServices();
+    // Owner and group first: a change of owner clears set-id bits.
     files.setOwner(output_.get(), replaced.owner, replaced.group);
     files.setPermissions(output_.get(), replaced.permissions);
     if (files.flushData(output_.get()) != 0)
-        return StoreFault::writeFailed;
+        return failedCall(StoreFault::writeFailed);
     if (temporary_.empty() && files.nameUnnamedTemporaryAt(output_.get(), folder_, temporary_) != 0) {
         temporary_.clear();
-        return StoreFault::publishFailed;
+        return failedCall(StoreFault::publishFailed);
     }
     if (output_.reset() != 0)
-        return StoreFault::writeFailed;
-    if (files.renameAt(folder_, temporary_, name) != 0)
-        return StoreFault::publishFailed;
-    temporary_.clear();
-    files.flushFolder(folder_);
-    return StoreFault::none;
+        return failedCall(StoreFault::writeFailed);
+    const StoreFault placed = placeUnderName(folder_, temporary_, name);
+    if (placed == StoreFault::notRegularFile)
+        return StoreFault::nameHeld;
+    if (placed == StoreFault::none)
+        temporary_.clear();
+    return placed;
 }
 
 }  // namespace kestrova::album

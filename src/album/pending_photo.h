@@ -15,33 +15,32 @@ namespace kestrova::album {
 
 class PendingPhoto {
 public:
-    // Nothing is made until open(): a photo found damaged first leaves no
-    // trace. With namelessOnly, open() makes a file with no name or nothing.
-    explicit PendingPhoto(platform::FolderHandle folder, bool namelessOnly = false);
+    // Nothing is made until open(): a photo found damaged first leaves no trace.
+    explicit PendingPhoto(platform::FolderHandle folder);
     // Whatever was not published is closed and removed.
     ~PendingPhoto();
     PendingPhoto(const PendingPhoto&) = delete;
     PendingPhoto& operator=(const PendingPhoto&) = delete;
 
-    // Makes the file the photo is written into; false when it cannot be made.
-    bool open();
+    // Makes the file the photo is written into: none, or cannotOpen with
+    // the system's reason.
+    StoreFault open();
     bool isOpen() const { return output_.isOpen(); }
     platform::FileHandle handle() const { return output_.get(); }
 
     // Closes the photo and gives it the name. Whatever already has that name
     // is looked at only then (the usual case is a free name): only a regular
-    // file that is not read-only and not the album being read is replaced.
-    // A fault leaves nothing of the photo.
+    // file that is not read-only and not the album being read is replaced,
+    // and the folder is flushed after. A fault leaves nothing of the photo.
     StoreFault publish(platform::FileHandle album, const std::string& name);
-    // The first step of publish alone: the name, only if nothing has it yet.
-    // Nothing when something has it (and nothing was changed); else as publish.
-    std::optional<StoreFault> publishIfFree(const std::string& name);
 
 private:
+    // The name, only if nothing has it yet. Nothing when something has it
+    // (and nothing was changed); else as publish.
+    std::optional<StoreFault> publishIfFree(const std::string& name);
     StoreFault replace(const std::string& name, const platform::FileStatus& replaced);
 
     platform::FolderHandle folder_;
-    bool namelessOnly_;
     std::string temporary_;  // the hidden name, once it has one
     platform::FileHolder output_;
 };

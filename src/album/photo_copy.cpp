@@ -27,44 +27,76 @@ std::size_t chunkOf(const platform::HeapBlock& buffer, std::int64_t left)
     return static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(buffer.size()), left));
 }
 
+// All of it to a stream, in order; false with the reason in errno.
+bool writeWhole(platform::FileHandle stream, const unsigned char* bytes, std::size_t count)
+{
+    while (count > 0) {
+        const long moved = platform::fileServices().write(stream, bytes, count);
+        if (moved <= 0)
+            return false;
+        bytes += moved;
+        count -= static_cast<std::size_t>(moved);
+    }
+    return true;
+}
+
+bool put(const CopyTarget& to, std::int64_t at, const unsigned char* bytes, std::size_t count)
+{
+    if (to.isNowhere())
+        return true;
+    if (!to.isFile())
+        return writeWhole(to.handle(), bytes, count);
+    return platform::fileServices().writeAt(to.handle(), to.offset() + at, bytes, count) == static_cast<long>(count);
+}
+
 // Through the buffer: read, sum, write.
-void copyThrough(platform::FileHandle from, platform::FileHandle to, std::int64_t length,
+void copyThrough(platform::FileHandle from, std::int64_t fromOffset, const CopyTarget& to, std::int64_t length,
                  const platform::HeapBlock& buffer, CopyResult& result)
 {
-    platform::FileServices& files = platform::fileServices();
     while (result.copied < length) {
         const std::size_t chunk = chunkOf(buffer, length - result.copied);
-        if (files.read(from, buffer.data(), chunk) != static_cast<long>(chunk))
-            break;
-        result.checksum += byteSum(buffer.data(), chunk);
-        if (to >= 0 && files.write(to, buffer.data(), chunk) != static_cast<long>(chunk)) {
-            result.writeFellShort = true;
-            break;
+        const long got = platform::fileServices().readAt(from, fromOffset + result.copied, buffer.data(), chunk);
+        if (got < 0) {
+            result.fault = failedCall(StoreFault::readFailed);
+            return;
         }
-        result.copied += static_cast<std::int64_t>(chunk);
+        const auto moved = static_cast<std::size_t>(got);
+        result.checksum += byteSum(buffer.data(), moved);
+        if (!put(to, result.copied, buffer.data(), moved)) {
+            result.fault = failedCall(StoreFault::writeFailed);
+            return;
+        }
+        result.copied += got;
+        if (moved < chunk)
+            return;  // the source ended
     }
 }
 
 // Within the system, a chunk at a time, each read back while it is still in
-// the cache. False when the system cannot copy between the two at all.
-bool copyWithin(platform::FileHandle from, platform::FileHandle to, std::int64_t length,
+// the cache. False when the system cannot copy between the two at all: the
+// rest is the buffer's to copy.
+bool copyWithin(platform::FileHandle from, std::int64_t fromOffset, const CopyTarget& to, std::int64_t length,
                 const platform::HeapBlock& buffer, CopyResult& result)
 {
     platform::FileServices& files = platform::fileServices();
-    const std::int64_t start = files.seek(to, 0, platform::SeekOrigin::current);
-    if (start < 0)
-        return false;
     while (result.copied < length) {
         const std::size_t chunk = chunkOf(buffer, length - result.copied);
-        const long copied = files.copyRange(from, to, chunk);
-        if (copied == platform::rangeCopyRefused && result.copied == 0)
-            return false;
-        if (copied <= 0) {
-            result.writeFellShort = copied < 0;
-            break;
+        const std::int64_t at = to.offset() + result.copied;
+        const long copied = files.copyRange(from, fromOffset + result.copied, to.handle(), at, chunk);
+        if (copied < 0) {
+            const StoreFault fault = failedCall(StoreFault::copyFailed);
+            if (platform::copyRefused(fault.systemError))
+                return false;
+            result.fault = fault;
+            return true;
         }
-        if (files.readAt(to, start + result.copied, buffer.data(), static_cast<std::size_t>(copied)) != copied)
-            break;
+        if (copied == 0)
+            return true;  // the source ended
+        const long back = files.readAt(to.handle(), at, buffer.data(), static_cast<std::size_t>(copied));
+        if (back != copied) {
+            result.fault = back < 0 ? failedCall(StoreFault::readFailed) : StoreFault(StoreFault::readFailed);
+            return true;
+        }
         result.checksum += byteSum(buffer.data(), static_cast<std::size_t>(copied));
         result.copied += copied;
     }
@@ -73,14 +105,14 @@ bool copyWithin(platform::FileHandle from, platform::FileHandle to, std::int64_t
 
 }  // namespace
 
-CopyResult copySummed(platform::FileHandle from, platform::FileHandle to, std::int64_t length,
+CopyResult copySummed(platform::FileHandle from, std::int64_t fromOffset, const CopyTarget& to, std::int64_t length,
                       const platform::HeapBlock& buffer)
 {
     CopyResult result;
     // One chunk costs fewer calls through the buffer than within the system.
     const bool oneChunk = length <= static_cast<std::int64_t>(buffer.size());
-    if (to < 0 || oneChunk || !copyWithin(from, to, length, buffer, result))
-        copyThrough(from, to, length, buffer, result);
+    if (!to.isFile() || oneChunk || !copyWithin(from, fromOffset, to, length, buffer, result))
+        copyThrough(from, fromOffset, to, length, buffer, result);
     return result;
 }
 

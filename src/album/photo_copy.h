@@ -2,7 +2,9 @@
 // The one copy loop of the store: photo bytes pass once through a buffer
 // from the heap, summed while they are there.
 #include <cstdint>
+#include <optional>
 
+#include "album/store_fault.h"
 #include "platform/file_services.h"
 #include "platform/heap.h"
 
@@ -18,19 +20,41 @@ inline constexpr std::size_t largestCopyBuffer = 262144;
 // An empty block when even 1 byte is refused.
 platform::HeapBlock acquireCopyBuffer(std::int64_t needed);
 
+// Where copied bytes go: nowhere (they are only summed), into a file at an
+// offset, or to a stream such as standard output, in order.
+class CopyTarget {
+public:
+    static CopyTarget nowhere() { return CopyTarget(-1, std::nullopt); }
+    static CopyTarget file(platform::FileHandle handle, std::int64_t offset) { return CopyTarget(handle, offset); }
+    static CopyTarget stream(platform::FileHandle handle) { return CopyTarget(handle, std::nullopt); }
+
+    bool isNowhere() const { return handle_ < 0; }
+    bool isFile() const { return handle_ >= 0 && offset_.has_value(); }
+    platform::FileHandle handle() const { return handle_; }
+    std::int64_t offset() const { return offset_.value_or(0); }
+
+private:
+    CopyTarget(platform::FileHandle handle, std::optional<std::int64_t> offset) : handle_(handle), offset_(offset) {}
+    platform::FileHandle handle_;
+    std::optional<std::int64_t> offset_;
+};
+
 struct CopyResult {
     std::int64_t copied = 0;
     std::uint32_t checksum = 0;
-    bool writeFellShort = false;  // else a short copy is a read that fell short
+    // none when every byte was copied, or the source ended first (copied
+    // says where); else readFailed, writeFailed or copyFailed with the
+    // system's reason.
+    StoreFault fault;
 };
 
-// Copies up to length bytes in chunks of the buffer's size; stops at the
-// first chunk that is read or written short. Where the system can copy
-// between the two files itself, it does, and each chunk is read back from
-// the destination into the buffer to be summed: the checksum is always of
-// the bytes that were written. With no destination (to -1) the bytes are
-// only read and summed.
-CopyResult copySummed(platform::FileHandle from, platform::FileHandle to, std::int64_t length,
+// Copies up to length bytes from fromOffset in `from`, in chunks of the
+// buffer's size, and stops at the first fault. Where the system can copy
+// between the two files itself (copy_file_range), it does, and each chunk is
+// read back from the destination into the buffer to be summed: the checksum
+// is always of the bytes that were written; where it cannot, the rest goes
+// through the buffer.
+CopyResult copySummed(platform::FileHandle from, std::int64_t fromOffset, const CopyTarget& to, std::int64_t length,
                       const platform::HeapBlock& buffer);
 
 }  // namespace kestrova::album

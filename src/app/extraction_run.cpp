@@ -25,7 +25,7 @@ PreparedExtraction::PreparedExtraction() : albumPath_(findAlbum())
 {
     if (!albumPath_)
         return;
-    album_ = platform::FileHolder(album::openAlbum(*albumPath_));
+    album_ = album::openAlbum(*albumPath_).album;
     if (!album_.isOpen())
         return;
     platform::FileServices& files = platform::fileServices();

@@ -8,10 +8,9 @@
 
 namespace kestrova::app {
 
-// An extraction made ready while the screen is being set up: the first
-// album of the current folder found, opened and read, and its first photos
-// written ahead of their turns. Nothing is shown and no photo is named
-// until the run; destroyed unrun, it leaves nothing behind.
+// An extraction made ready before the screen is set up: the first album of
+// the current folder found, opened and read. Nothing is shown and no photo
+// is written until the run; destroyed unrun, it leaves nothing behind.
 class PreparedExtraction {
 public:
     PreparedExtraction();

@@ -4,6 +4,7 @@
 
 #include "album/album_reader.h"
 #include "album/record_io.h"
+#include "cli/fault_text.h"
 #include "cli/messages.h"
 #include "platform/ascii_text.h"
 
@@ -28,7 +29,7 @@ ExitStatus reportOpenFailure(const std::string& path, album::StoreFault why)
         reportProblem("cannot open " + quotedName(path) + ": not a regular file");
         return ExitStatus::cannotOpen;
     default:
-        reportProblem("cannot open " + quotedName(path) + " for reading");
+        reportProblem("cannot open " + quotedName(path) + " for reading" + systemReason(why));
         return ExitStatus::cannotOpen;
     }
 }
@@ -47,10 +48,10 @@ const album::AlbumEntry* AlbumSession::photoNamed(std::string_view name) const
 
 ExitStatus AlbumSession::open(const std::string& path)
 {
-    album::StoreFault why = album::StoreFault::none;
-    album_ = album::openAlbum(path, album::AlbumAccess::readOnly, &why);
-    if (album_ < 0)
-        return reportOpenFailure(path, why);
+    album::OpenedAlbum opened = album::openAlbum(path, album::AlbumAccess::readOnly);
+    if (!opened.album.isOpen())
+        return reportOpenFailure(path, opened.fault);
+    album_ = opened.album.release();
 
     // The directory read takes the header too, but keeps only its count.
     album::RecordBytes header;
@@ -58,6 +59,10 @@ ExitStatus AlbumSession::open(const std::string& path)
     const album::DirectoryRead read = album::readAlbumDirectory(album_);
     if (!headerRead || read.fault == album::StoreFault::cutShort) {
         reportProblem(quotedName(path) + " is damaged: its header or an entry is cut short");
+        return ExitStatus::photoFailed;
+    }
+    if (read.fault == album::StoreFault::readFailed) {
+        reportProblem("cannot read the directory of " + quotedName(path) + systemReason(read.fault));
         return ExitStatus::photoFailed;
     }
     if (!read.directory) {

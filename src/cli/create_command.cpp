@@ -27,7 +27,8 @@ ExitStatus runCreate(const Invocation& invocation)
     }
     if (const album::StoreFault fault = album::finishAlbumDraft(draft); fault != album::StoreFault::none) {
         reportProblem("cannot put the new album in place as " + quotedName(albumPath) +
-                      (fault == album::StoreFault::notRegularFile ? ": something not a regular file took its name" : ""));
+                      (fault == album::StoreFault::notRegularFile ? ": something not a regular file took its name"
+                                                                 : systemReason(fault)));
         return ExitStatus::cannotOpen;
     }
     return ExitStatus::success;

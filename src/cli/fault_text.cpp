@@ -1,11 +1,37 @@
 #include "cli/fault_text.h"
 
+#include <system_error>
+
 #include "cli/messages.h"
 
 namespace kestrova::cli {
 
 using album::StoreFault;
 using platform::FileKind;
+
+std::string systemReason(const StoreFault& fault)
+{
+    if (fault.systemError == 0)
+        return "";
+    return ": " + std::generic_category().message(fault.systemError);
+}
+
+namespace {
+
+// What went wrong while the bytes moved, with the system's reason.
+std::string transferFailure(const StoreFault& fault, const std::string& written)
+{
+    switch (fault) {
+    case StoreFault::readFailed:
+        return fault.systemError != 0 ? "a read failed" + systemReason(fault) : "it ended before its length";
+    case StoreFault::copyFailed:
+        return "the system's copy into " + written + " failed" + systemReason(fault);
+    default:
+        return "a write to " + written + " failed" + systemReason(fault);
+    }
+}
+
+}  // namespace
 
 std::string kindName(FileKind kind)
 {
@@ -47,12 +73,12 @@ std::string photoRefusal(StoreFault fault)
         return "the album would reach 2 GiB, more than its offsets can hold";
     case StoreFault::noMemory:
         return "memory is short";
-    case StoreFault::writeFailed:
-        return "it could not be copied whole (a write fell short: is the disk full?)";
     case StoreFault::readFailed:
-        return "it could not be copied whole (a read fell short)";
+    case StoreFault::writeFailed:
+    case StoreFault::copyFailed:
+        return "it could not be copied whole: " + transferFailure(fault, "the album");
     default:
-        return "it cannot be opened for reading";
+        return "it cannot be opened for reading" + systemReason(fault);
     }
 }
 
@@ -64,9 +90,9 @@ std::string albumRefusal(StoreFault fault, FileKind kind)
     case StoreFault::readOnly:
         return "it is read-only";
     case StoreFault::writeFailed:
-        return "its first bytes could not be written (is the disk full?)";
+        return "its first bytes could not be written" + systemReason(fault);
     default:
-        return "its folder is missing or refuses new files";
+        return "its folder is missing or refuses new files" + systemReason(fault);
     }
 }
 
@@ -83,8 +109,13 @@ std::string extractionFailure(StoreFault fault, const std::string& targetDirecto
                " is kept (a folder, a read-only file, something not a regular file, or the album itself)";
     case StoreFault::noMemory:
         return "memory is short";
+    case StoreFault::readFailed:
+    case StoreFault::writeFailed:
+    case StoreFault::copyFailed:
+        return "it could not be written into " + quotedName(targetDirectory) + ": " +
+               transferFailure(fault, "its file");
     default:
-        return "it could not be written into " + quotedName(targetDirectory);
+        return "it could not be written into " + quotedName(targetDirectory) + systemReason(fault);
     }
 }
 
@@ -96,8 +127,10 @@ std::string outputFailure(StoreFault fault)
         return "it " + std::string(damagedPhoto) + "; nothing was written";
     case StoreFault::noMemory:
         return "memory is short";
+    case StoreFault::readFailed:
+        return "it could not be read from the album: " + transferFailure(fault, "standard output");
     default:
-        return "standard output did not take it whole (a full disk or a closed pipe?)";
+        return "standard output did not take it whole" + systemReason(fault);
     }
 }
 
@@ -115,7 +148,9 @@ std::string salvageOutcome(const album::SalvageFind& find, const std::string& ta
 
 std::string searchFailure(StoreFault fault)
 {
-    return fault == StoreFault::noMemory ? "memory is short" : "a read failed";
+    if (fault == StoreFault::noMemory)
+        return "memory is short";
+    return fault.systemError != 0 ? "a read failed" + systemReason(fault) : "the file ended before the search did";
 }
 
 }  // namespace kestrova::cli

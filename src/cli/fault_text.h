@@ -9,6 +9,10 @@
 
 namespace kestrova::cli {
 
+// The system's reason behind a fault in its standard words, after ": "
+// ("No space left on device"); empty where the system gave none.
+std::string systemReason(const album::StoreFault& fault);
+
 // Why a photo could not go into an album.
 std::string photoRefusal(album::StoreFault fault);
 

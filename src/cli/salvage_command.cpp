@@ -17,13 +17,12 @@ ExitStatus runSalvage(const Invocation& invocation)
         reportProblem(quotedName(targetDirectory) + " is not a directory");
         return ExitStatus::cannotOpen;
     }
-    album::StoreFault why = album::StoreFault::none;
-    const platform::FileHolder file(album::openRegularFile(albumPath, album::AlbumAccess::readOnly, why));
-    if (!file.isOpen())
-        return reportOpenFailure(albumPath, why);
+    const album::OpenedAlbum file = album::openRegularFile(albumPath, album::AlbumAccess::readOnly);
+    if (!file.album.isOpen())
+        return reportOpenFailure(albumPath, file.fault);
 
     const album::SalvageResult result = album::salvagePhotos(
-        file.get(), target.get(), [&](const album::SalvageFind& find) { reportProblem(salvageOutcome(find, targetDirectory)); });
+        file.album.get(), target.get(), [&](const album::SalvageFind& find) { reportProblem(salvageOutcome(find, targetDirectory)); });
     if (result.fault != album::StoreFault::none) {
         reportProblem("the search of " + quotedName(albumPath) + " stopped: " + searchFailure(result.fault));
         return ExitStatus::photoFailed;

@@ -11,12 +11,26 @@
 namespace kestrova::platform {
 
 // Handles are small non-negative integers; -1 means failure everywhere.
+// A call that fails leaves the system's reason in errno (a layer of our own
+// sets one too), for the caller to take at once.
 using FileHandle = int;
-// What the opens by path give, besides -1, when nothing has the name.
-inline constexpr FileHandle nothingNamed = -2;
-// What copyRange gives when the system cannot copy between the two files:
-// nothing was copied, and reading and writing is the way.
-inline constexpr long rangeCopyRefused = -2;
+
+// The system's reason a call failed: an errno value, 0 when none was given.
+using SystemError = int;
+
+// What an open by path gives: a handle, or the system's reason for none.
+struct Opened {
+    FileHandle handle = -1;
+    SystemError error = 0;
+    bool isOpen() const { return handle >= 0; }
+    bool nothingNamed() const;  // nothing has the name
+};
+
+// Whether a copyRange that failed with this reason found that the system
+// cannot copy between the two files at all (another file system, a kernel
+// without the call, a pipe): nothing was copied, and reading and writing is
+// the way. Any other failure is the copy's own (a full disk, say).
+bool copyRefused(SystemError error);
 
 enum class SeekOrigin { start, current, end };
 
@@ -82,45 +96,40 @@ class FileServices {
 public:
     virtual ~FileServices() = default;
 
-    // Whether calls may come from several threads at once. The POSIX layer's
-    // may; a layer that counts, budgets or models calls in their order may not.
-    virtual bool servesThreads() const { return false; }
-
     // Create a new file or cut an existing one to zero length; read-write.
-    virtual FileHandle createFile(const std::string& path) = 0;
+    virtual Opened createFile(const std::string& path) = 0;
     // Opening never waits (a pipe or a device answers at once); what was
-    // opened is told by statusOf. -1, or nothingNamed.
-    virtual FileHandle openReadOnly(const std::string& path) = 0;
-    virtual FileHandle openReadWrite(const std::string& path) = 0;
+    // opened is told by statusOf.
+    virtual Opened openReadOnly(const std::string& path) = 0;
+    virtual Opened openReadWrite(const std::string& path) = 0;
     virtual int close(FileHandle handle) = 0;
     virtual int remove(const std::string& path) = 0;
 
-    // Bytes moved (possibly fewer than asked), or -1.
+    // At the file's position, for what has none (a pipe, standard output):
+    // bytes moved (possibly fewer than asked), or -1.
     virtual long read(FileHandle handle, void* buffer, std::size_t count) = 0;
     virtual long write(FileHandle handle, const void* buffer, std::size_t count) = 0;
-    // Reads from offset and leaves the position where it was: one call where
-    // a seek and a read would take two. A layer without its own reads this way.
-    virtual long readAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count)
-    {
-        const std::int64_t position = seek(handle, 0, SeekOrigin::current);
-        if (position < 0 || seek(handle, offset, SeekOrigin::start) != offset)
-            return -1;
-        const long got = read(handle, buffer, count);
-        return seek(handle, position, SeekOrigin::start) == position ? got : -1;
-    }
+    // At offset, leaving the file's position alone (pread): up to count
+    // bytes, fewer only where the file ends; or -1.
+    virtual long readAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count) = 0;
+    // At offset, leaving the file's position alone (pwrite): all count bytes,
+    // or -1 (ENOSPC for a full disk), with what went out before left there.
+    virtual long writeAt(FileHandle handle, std::int64_t offset, const void* buffer, std::size_t count) = 0;
 
     // The new position from the file's start, or -1. Moving past the end is allowed.
     virtual std::int64_t seek(FileHandle handle, std::int64_t offset, SeekOrigin origin) = 0;
     virtual int truncate(FileHandle handle, std::int64_t length) = 0;
-    // Copies up to count bytes from from's position to to's within the
-    // system, without passing them through the program, and moves both
-    // positions on. The bytes copied (0: from has no more), -1 when the copy
-    // failed (the disk is full, say), or rangeCopyRefused.
-    virtual long copyRange(FileHandle from, FileHandle to, std::size_t count) = 0;
+    // Copies up to count bytes from fromOffset in from to toOffset in to
+    // within the system (copy_file_range), without passing them through the
+    // program; both files' positions stay. The bytes copied (0: from has no
+    // more there), or -1 (copyRefused tells whether the system cannot do it).
+    virtual long copyRange(FileHandle from, std::int64_t fromOffset, FileHandle to, std::int64_t toOffset,
+                           std::size_t count) = 0;
     // Asks the file system to set room aside for length bytes from offset,
     // without changing the file's length; a hint that may be refused.
     virtual void reserve(FileHandle handle, std::int64_t offset, std::int64_t length) = 0;
-    // Puts the file's bytes on the disk, so that a power cut cannot lose them. 0, or -1.
+    // Puts the file's bytes on the disk (fdatasync), so that a power cut
+    // cannot lose them. 0, or -1.
     virtual int flushData(FileHandle handle) = 0;
 
     virtual std::optional<FileStatus> statusOf(FileHandle handle) = 0;
@@ -148,7 +157,8 @@ public:
 
     // -1 when path is not a folder that can be opened.
     virtual FolderHandle openFolder(const std::string& path) = 0;
-    // Puts the folder's own entries (names made, renamed, removed) on the disk. 0, or -1.
+    // Puts the folder's own entries (names made, renamed, removed) on the
+    // disk (fsync of the folder). 0, or -1.
     virtual int flushFolder(FolderHandle folder) = 0;
     // What name stands for in folder: the link itself, or with followLinks
     // what it leads to. Empty when nothing is found there.
@@ -160,12 +170,12 @@ public:
     // Create a fresh file with a hidden unique name inside folder,
     // exclusively and for its owner alone; its name goes to nameOut.
     virtual FileHandle createTemporaryAt(FolderHandle folder, std::string& nameOut) = 0;
-    // Create a fresh file inside folder that has no name yet (permissions as
-    // for any new file), so that nothing of it is left if the program ends
-    // before it gets one; -1 where the file system cannot (createTemporaryAt
-    // is the way there).
+    // Create a fresh file inside folder that has no name yet (O_TMPFILE;
+    // permissions as for any new file), so that nothing of it is left if the
+    // program ends before it gets one; -1 where the file system cannot
+    // (createTemporaryAt is the way there).
     virtual FileHandle createUnnamedAt(FolderHandle folder) = 0;
-    // Give a file from createUnnamedAt a name, only if nothing has it yet.
+    // Give a file from createUnnamedAt a name (linkat), only if nothing has it yet.
     virtual RenameOutcome nameUnnamedAt(FileHandle handle, FolderHandle folder, const std::string& name) = 0;
     // Give a file from createUnnamedAt a hidden unique name inside folder,
     // as createTemporaryAt would; its name goes to nameOut. 0, or -1.
@@ -173,8 +183,12 @@ public:
     virtual int removeAt(FolderHandle folder, const std::string& name) = 0;
     // Put a file under a new name in the same folder, replacing whatever had it.
     virtual int renameAt(FolderHandle folder, const std::string& from, const std::string& to) = 0;
-    // The same, only if nothing has that name yet.
+    // The same, only if nothing has that name yet (RENAME_NOREPLACE).
     virtual RenameOutcome renameIfFreeAt(FolderHandle folder, const std::string& from, const std::string& to) = 0;
+    // Swaps what the two names stand for in one step (RENAME_EXCHANGE), so
+    // that what had `to` can be looked at under `from` and swapped back. 0, or
+    // -1 (nothing changed; EINVAL where the file system cannot).
+    virtual int exchangeAt(FolderHandle folder, const std::string& from, const std::string& to) = 0;
 };
 
 // The permissions a new file gets here: read and write for all, less the umask.
@@ -207,6 +221,7 @@ class FileHolder {
 public:
     FileHolder() = default;
     explicit FileHolder(FileHandle handle) : handle_(handle) {}
+    explicit FileHolder(Opened opened) : handle_(opened.handle) {}
     ~FileHolder() { reset(); }
     FileHolder(const FileHolder&) = delete;
     FileHolder& operator=(const FileHolder&) = delete;

@@ -12,7 +12,6 @@ public:
     // more than the copy of a small photo itself.
     void* allocateUnfilled(std::size_t size) override { return std::malloc(size == 0 ? 1 : size); }
     void release(void* block) override { std::free(block); }
-    bool servesThreads() const override { return true; }
 };
 
 SystemHeap systemHeap;

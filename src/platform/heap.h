@@ -14,8 +14,6 @@ public:
     // filled, where the heap can spare that. Null when refused.
     virtual void* allocateUnfilled(std::size_t size) { return allocate(size); }
     virtual void release(void* block) = 0;
-    // Whether blocks may be taken and released from several threads at once.
-    virtual bool servesThreads() const { return false; }
 };
 
 Heap& heap();

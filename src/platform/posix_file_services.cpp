@@ -4,9 +4,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,20 +20,19 @@ namespace {
 
 constexpr mode_t newFileMode = 0666;  // narrowed by the user's umask
 
-long retryingTransfer(ssize_t (*transfer)(int, void*, size_t), int fd, void* buffer, std::size_t count)
+// A short count from the system is passed on as it is; only an
+// interruption by a signal is retried.
+template <typename Transfer>
+long retryingTransfer(Transfer transfer)
 {
-    // A short count from the system is passed on as it is; only an
-    // interruption by a signal is retried.
     for (;;) {
-        ssize_t moved = transfer(fd, buffer, count);
+        const ssize_t moved = transfer();
         if (moved >= 0)
             return static_cast<long>(moved);
         if (errno != EINTR)
             return -1;
     }
 }
-
-ssize_t writeAdapter(int fd, void* buffer, size_t count) { return ::write(fd, buffer, count); }
 
 // A signal the program handles (the terminal's stop and frame timers) may
 // cut a call short on some file systems; the call is simply made again.
@@ -55,8 +52,6 @@ std::string hiddenTemporaryName()
     // left behind by a power cut is never taken for an album or a photo.
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     static std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
-    static std::mutex randomLock;
-    const std::lock_guard guard(randomLock);
     std::string name = ".kestrova-";
     for (int i = 0; i < 10; ++i)
         name += letters[random() % (sizeof letters - 1)];
@@ -154,6 +149,8 @@ int openFile(int folder, const std::string& path, int flags, mode_t mode = newFi
     return fd < 0 ? -1 : fd;
 }
 
+Opened opened(int fd) { return Opened{fd, fd < 0 ? errno : 0}; }
+
 // Files that are read are opened without waiting: a pipe or a device put in
 // a photo's or an album's place must not hang the program. Regular files
 // ignore the flag.
@@ -161,15 +158,19 @@ constexpr int neverWait = O_NONBLOCK | O_NOCTTY;
 
 class PosixFileServices final : public FileServices {
 public:
-    bool servesThreads() const override { return true; }
-
-    FileHandle createFile(const std::string& path) override
+    Opened createFile(const std::string& path) override
     {
-        return openFile(AT_FDCWD, path, O_RDWR | O_CREAT | O_TRUNC | O_NOCTTY);
+        return opened(openFile(AT_FDCWD, path, O_RDWR | O_CREAT | O_TRUNC | O_NOCTTY));
     }
 
-    FileHandle openReadOnly(const std::string& path) override { return openExisting(path, O_RDONLY); }
-    FileHandle openReadWrite(const std::string& path) override { return openExisting(path, O_RDWR); }
+    Opened openReadOnly(const std::string& path) override
+    {
+        return opened(openFile(AT_FDCWD, path, O_RDONLY | neverWait));
+    }
+    Opened openReadWrite(const std::string& path) override
+    {
+        return opened(openFile(AT_FDCWD, path, O_RDWR | neverWait));
+    }
 
     int close(FileHandle handle) override
     {
@@ -184,23 +185,47 @@ public:
 
     long read(FileHandle handle, void* buffer, std::size_t count) override
     {
-        return retryingTransfer(::read, handle, buffer, count);
+        return retryingTransfer([&] { return ::read(handle, buffer, count); });
     }
 
     long write(FileHandle handle, const void* buffer, std::size_t count) override
     {
-        return retryingTransfer(writeAdapter, handle, const_cast<void*>(buffer), count);
+        return retryingTransfer([&] { return ::write(handle, buffer, count); });
     }
 
     long readAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count) override
     {
-        for (;;) {
-            const ssize_t got = ::pread(handle, buffer, count, static_cast<off_t>(offset));
-            if (got >= 0)
-                return static_cast<long>(got);
-            if (errno != EINTR)
+        // A regular file gives fewer bytes than asked only where it ends.
+        auto* bytes = static_cast<unsigned char*>(buffer);
+        std::size_t got = 0;
+        while (got < count) {
+            const auto at = static_cast<off_t>(offset + static_cast<std::int64_t>(got));
+            const long moved = retryingTransfer([&] { return ::pread(handle, bytes + got, count - got, at); });
+            if (moved < 0)
                 return -1;
+            if (moved == 0)
+                break;
+            got += static_cast<std::size_t>(moved);
         }
+        return static_cast<long>(got);
+    }
+
+    long writeAt(FileHandle handle, std::int64_t offset, const void* buffer, std::size_t count) override
+    {
+        // A short write is followed by another, which tells why it fell short.
+        const auto* bytes = static_cast<const unsigned char*>(buffer);
+        std::size_t put = 0;
+        while (put < count) {
+            const auto at = static_cast<off_t>(offset + static_cast<std::int64_t>(put));
+            const long moved = retryingTransfer([&] { return ::pwrite(handle, bytes + put, count - put, at); });
+            if (moved <= 0) {
+                if (moved == 0)
+                    errno = ENOSPC;
+                return -1;
+            }
+            put += static_cast<std::size_t>(moved);
+        }
+        return static_cast<long>(put);
     }
 
     std::int64_t seek(FileHandle handle, std::int64_t offset, SeekOrigin origin) override
@@ -215,27 +240,12 @@ public:
         return untilNotInterrupted([&] { return ::ftruncate(handle, static_cast<off_t>(length)); }) == 0 ? 0 : -1;
     }
 
-    long copyRange(FileHandle from, FileHandle to, std::size_t count) override
+    long copyRange(FileHandle from, std::int64_t fromOffset, FileHandle to, std::int64_t toOffset,
+                   std::size_t count) override
     {
-        for (;;) {
-            const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, count, 0);
-            if (copied >= 0)
-                return static_cast<long>(copied);
-            switch (errno) {
-            case EINTR:
-                continue;
-            // Another file system, a kernel without the call, a file it
-            // cannot copy (a pipe, a file opened for appending): read and write.
-            case EXDEV:
-            case ENOSYS:
-            case EOPNOTSUPP:
-            case EINVAL:
-            case EBADF:
-                return rangeCopyRefused;
-            default:
-                return -1;
-            }
-        }
+        auto fromAt = static_cast<off_t>(fromOffset);
+        auto toAt = static_cast<off_t>(toOffset);
+        return retryingTransfer([&] { return ::copy_file_range(from, &fromAt, to, &toAt, count, 0); });
     }
 
     void reserve(FileHandle handle, std::int64_t offset, std::int64_t length) override
@@ -386,7 +396,7 @@ public:
 
     RenameOutcome nameUnnamedAt(FileHandle handle, FolderHandle folder, const std::string& name) override
     {
-        static std::atomic<bool> emptyPathRefused = false;
+        static bool emptyPathRefused = false;
         if (!emptyPathRefused) {
             if (untilNotInterrupted([&] { return ::linkat(handle, "", folder, name.c_str(), AT_EMPTY_PATH); }) == 0)
                 return RenameOutcome::renamed;
@@ -453,13 +463,16 @@ public:
         return renameAt(folder, from, to) == 0 ? RenameOutcome::renamed : RenameOutcome::failed;
     }
 
-private:
-    static FileHandle openExisting(const std::string& path, int access)
+    int exchangeAt(FolderHandle folder, const std::string& from, const std::string& to) override
     {
-        const FileHandle handle = openFile(AT_FDCWD, path, access | neverWait);
-        return handle < 0 && errno == ENOENT ? nothingNamed : handle;
+        return untilNotInterrupted([&] {
+                   return ::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_EXCHANGE);
+               }) == 0
+                   ? 0
+                   : -1;
     }
 
+private:
     static std::optional<std::string> resolved(const std::string& path)
     {
         char* result = ::realpath(path.c_str(), nullptr);
@@ -478,11 +491,19 @@ FileServices* currentServices = &posixServices;
 
 FileServices& posixFileServices() { return posixServices; }
 
+bool Opened::nothingNamed() const { return error == ENOENT; }
+
+bool copyRefused(SystemError error)
+{
+    // Another file system, a kernel without the call, a file it cannot copy
+    // (a pipe, a file opened for appending).
+    return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL || error == EBADF;
+}
+
 std::uint32_t newFilePermissions()
 {
-    // The umask can only be read by setting it: this is first called before
-    // a second thread can exist (startHelperThread), so no file is made
-    // meanwhile under the wrong mask.
+    // The umask can only be read by setting it, and is put back at once; the
+    // program has one thread, so no file is made meanwhile under the wrong mask.
     static const std::uint32_t permissions = [] {
         const mode_t mask = ::umask(022);
         ::umask(mask);

@@ -66,7 +66,7 @@ TEST_P(CopyBuffer, AppendAndExtractInChunksOfTheBufferGiven)
     CountingFileServices counting;
     {
         platform::ScopedFileServices servicesInPlace(counting);
-        const int album = openAlbum("SMALL.ALB");
+        const int album = openAlbum("SMALL.ALB").album.release();
         ASSERT_GE(album, 0);
         ASSERT_EQ(appendPhoto(album, "PHOTO.GIF"), StoreFault::none);
 
@@ -84,7 +84,7 @@ TEST_P(CopyBuffer, AppendAndExtractInChunksOfTheBufferGiven)
     CountingFileServices extracting;
     {
         platform::ScopedFileServices servicesInPlace(extracting);
-        const int album = openAlbum("SMALL.ALB");
+        const int album = openAlbum("SMALL.ALB").album.release();
         ASSERT_GE(album, 0);
         std::uint16_t count = 0;
         const std::optional<AlbumDirectory> directory = readDirectory(album, count);
@@ -121,7 +121,7 @@ TEST(CopyBuffer, NoMemoryAtAllWritesNothing)
 
     RefusingHeap noHeap;
     noHeap.refuseEverything();
-    const int album = openAlbum("FULL.ALB");
+    const int album = openAlbum("FULL.ALB").album.release();
     ASSERT_GE(album, 0);
     {
         platform::ScopedHeap heapInPlace(noHeap);

@@ -104,13 +104,14 @@ void extractAlbum(platform::FileServices& files, const std::function<bool()>& fa
     {
         platform::ScopedHeap heapInPlace(countedHeap);
         platform::ScopedFileServices servicesInPlace(files);
-        const int album = openAlbum("E.ALB");
-        std::uint16_t count = 0;
-        const std::optional<AlbumDirectory> directory =
-            album >= 0 ? readDirectory(album, count) : std::optional<AlbumDirectory>{};
-        if (album >= 0 && !directory) {
-            EXPECT_EQ(count, cutShortCount) << "a failed read is a cut album";
+        const int album = openAlbum("E.ALB").album.release();
+        const DirectoryRead read = album >= 0 ? readAlbumDirectory(album) : DirectoryRead{};
+        if (album >= 0 && !read.directory) {
+            // A read that failed is a read fault; one cut short, a cut album.
+            EXPECT_TRUE(read.fault == StoreFault::readFailed || read.fault == StoreFault::cutShort) << read.fault;
         }
+        const std::optional<AlbumDirectory>& directory = read.directory;
+        const std::size_t count = directory ? directory->count() : 0;
         for (std::size_t i = 0; directory && i < count; ++i) {
             const CraftedPhoto& photo = samplePhotos()[i];
             const std::string path = "out/" + photo.name;

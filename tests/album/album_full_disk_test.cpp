@@ -141,7 +141,7 @@ TEST_F(FullDisk, ExtractionThatFillsTheDiskLeavesTheOlderFile)
         const Bytes older = textBytes("an older BIG.GIF");
         writeFile(disk + "/BIG.GIF", older);
         setModificationTime(disk + "/BIG.GIF", 1234567890);
-        const int album = openAlbum("X.ALB");
+        const int album = openAlbum("X.ALB").album.release();
         std::uint16_t count = 0;
         const std::optional<AlbumDirectory> directory = readDirectory(album, count);
         checks.check(directory && count == 3, "directory not read");
@@ -171,7 +171,7 @@ struct ExtractionResult {
 ExtractionResult extractAll(const std::string& albumPath, const std::string& into, AfterFault afterFault)
 {
     ExtractionResult result;
-    const int album = openAlbum(albumPath);
+    const int album = openAlbum(albumPath).album.release();
     const DirectoryRead read = readAlbumDirectory(album);
     std::vector<AlbumEntry> entries = read.directory ? read.directory->entries() : std::vector<AlbumEntry>{};
     {
@@ -186,41 +186,33 @@ ExtractionResult extractAll(const std::string& albumPath, const std::string& int
     return result;
 }
 
-// A disk that fills up half-way through: with helpers writing ahead, the
-// same photos come out, fail and are missing as when each is written at
-// its turn on one thread (a layer that does not serve threads), whether
-// the run stops at the first fault or goes on; the photos written ahead
-// give their room back.
-TEST_F(FullDisk, ExtractionWithHelpersFillsTheDiskAsOnePhotoAtATimeDoes)
+// A disk that fills up half-way through gives what one photo at a time
+// gives, whether the run stops at the first fault or goes on: the large
+// photo and the two small ones after it that still fit come out, the last
+// one does not, and nothing of it is left.
+TEST_F(FullDisk, ExtractionFillsTheDiskOnePhotoAtATime)
 {
-    // The disk fills at the large photo: one at a time it still fits, but
-    // not beside the small ones after it that the helpers write meanwhile.
-    std::vector<CraftedPhoto> photos;
-    for (int i = 0; i < 40; ++i) {
-        const std::size_t size = i == 20 ? 60000 : 9000 + 10 * static_cast<std::size_t>(i);
-        photos.push_back({"P" + std::to_string(i) + ".GIF", randomBytes(size, 60 + static_cast<std::uint32_t>(i))});
-    }
+    const std::vector<CraftedPhoto> photos = {{"BIG.GIF", randomBytes(300000, 61)},
+                                              {"S1.GIF", randomBytes(100000, 62)},
+                                              {"S2.GIF", randomBytes(100000, 63)},
+                                              {"S3.GIF", randomBytes(100000, 64)}};
     writeFile("M.ALB", craftAlbum(photos));
     const ChildOutcome outcome = runInChild([&] {
-        if (!mountSmallDisk(disk, "256k"))
+        if (!mountSmallDisk(disk, "512k"))
             return childCannotRun;
         ChildChecks checks;
         for (const AfterFault afterFault : {AfterFault::stop, AfterFault::goOn}) {
             std::filesystem::remove_all(disk + "/out");
             std::filesystem::create_directory(disk + "/out");
-            ExtractionResult oneAtATime;
-            {
-                ForwardingFileServices notForThreads;
-                const platform::ScopedFileServices scoped(notForThreads);
-                oneAtATime = extractAll("M.ALB", disk + "/out", afterFault);
-            }
-            std::filesystem::remove_all(disk + "/out");
-            std::filesystem::create_directory(disk + "/out");
-            const ExtractionResult withHelpers = extractAll("M.ALB", disk + "/out", afterFault);
-            const bool filled = std::find(oneAtATime.faults.begin(), oneAtATime.faults.end(), StoreFault::writeFailed) !=
-                                oneAtATime.faults.end();
-            checks.check(filled, "the disk did not fill up");
-            checks.check(withHelpers == oneAtATime, "the helpers' run gave other faults or other files");
+            const ExtractionResult result = extractAll("M.ALB", disk + "/out", afterFault);
+            checks.check(result.faults == std::vector<StoreFault>{StoreFault::none, StoreFault::none,
+                                                                  StoreFault::none, StoreFault::writeFailed},
+                         "other faults than one photo at a time gives");
+            checks.check(result.faults.back().systemError == ENOSPC, "the full disk is not the reason given");
+            checks.check(result.files == std::map<std::string, Bytes>{{"BIG.GIF", photos[0].data},
+                                                                      {"S1.GIF", photos[1].data},
+                                                                      {"S2.GIF", photos[2].data}},
+                         "other files than one photo at a time gives");
         }
         return checks.status();
     });

@@ -56,7 +56,7 @@ class AlbumReader : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directory(target); }
 
-    int openCrafted(const Bytes& bytes)
+    OpenedAlbum openCrafted(const Bytes& bytes)
     {
         writeFile(albumPath, bytes);
         return openAlbum(albumPath);
@@ -80,7 +80,7 @@ protected:
 struct MagicCase {
     std::string what;
     Bytes file;
-    int expected;  // 0 for a handle
+    StoreFault::Kind expected;  // none: opened
 };
 
 void PrintTo(const MagicCase& c, std::ostream* out) { *out << c.what; }
@@ -91,39 +91,33 @@ TEST_P(AlbumReaderMagic, OpensOnlyWhatBeginsWithTheMagicAndItsZero)
 {
     const MagicCase& c = GetParam();
     const long descriptors = openDescriptorCount();
-    const int album = openCrafted(c.file);
-    if (c.expected == 0) {
-        EXPECT_GE(album, 0) << c.what;
-        if (album >= 0) {
-            EXPECT_EQ(platform::fileServices().seek(album, 0, platform::SeekOrigin::current),
-                      std::min<std::int64_t>(128, static_cast<std::int64_t>(c.file.size())));
-            EXPECT_EQ(closeAlbum(album), 0);
-        }
-    } else {
-        EXPECT_EQ(album, c.expected) << c.what;
+    {
+        const OpenedAlbum opened = openCrafted(c.file);
+        EXPECT_EQ(opened.album.isOpen(), c.expected == StoreFault::none) << c.what;
+        EXPECT_EQ(opened.fault, c.expected) << c.what;
     }
     EXPECT_EQ(openDescriptorCount(), descriptors) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AlbumReaderMagic,
-    ::testing::Values(MagicCase{"the writer's header", craftHeader(0), 0},
-                      MagicCase{"lower case", withMagic("zephal"), 0},
-                      MagicCase{"mixed case", withMagic("ZePhAl"), 0},
-                      MagicCase{"byte 7 is not examined", withMagic(std::string("ZEPHAL\0X", 8)), 0},
-                      MagicCase{"seven bytes are enough", firstBytes(craftHeader(0), 7), 0},
-                      MagicCase{"six letters without their zero", textBytes("ZEPHAL"), notAnAlbum},
-                      MagicCase{"a seventh letter", withMagic("ZEPHALS"), notAnAlbum},
-                      MagicCase{"wrong letter", withMagic("ZEPHAK"), notAnAlbum},
-                      MagicCase{"shorter than seven bytes", textBytes("ZEPHA"), notAnAlbum},
-                      MagicCase{"empty file", Bytes{}, notAnAlbum},
-                      MagicCase{"a photo", craftedPhotoStart(), notAnAlbum}));
+    ::testing::Values(MagicCase{"the writer's header", craftHeader(0), StoreFault::none},
+                      MagicCase{"lower case", withMagic("zephal"), StoreFault::none},
+                      MagicCase{"mixed case", withMagic("ZePhAl"), StoreFault::none},
+                      MagicCase{"byte 7 is not examined", withMagic(std::string("ZEPHAL\0X", 8)), StoreFault::none},
+                      MagicCase{"seven bytes are enough", firstBytes(craftHeader(0), 7), StoreFault::none},
+                      MagicCase{"six letters without their zero", textBytes("ZEPHAL"), StoreFault::notAnAlbum},
+                      MagicCase{"a seventh letter", withMagic("ZEPHALS"), StoreFault::notAnAlbum},
+                      MagicCase{"wrong letter", withMagic("ZEPHAK"), StoreFault::notAnAlbum},
+                      MagicCase{"shorter than seven bytes", textBytes("ZEPHA"), StoreFault::notAnAlbum},
+                      MagicCase{"empty file", Bytes{}, StoreFault::notAnAlbum},
+                      MagicCase{"a photo", craftedPhotoStart(), StoreFault::notAnAlbum}));
 
 TEST_F(AlbumReader, OpenRefusesWhatIsNoFile)
 {
     fs::create_directory(folder.file("DIR.ALB"));
-    EXPECT_EQ(openAlbum(folder.file("MISSING.ALB")), albumNotOpened);
-    EXPECT_EQ(openAlbum(folder.file("DIR.ALB")), albumNotOpened);
+    EXPECT_EQ(openAlbum(folder.file("MISSING.ALB")).fault, StoreFault::notFound);
+    EXPECT_EQ(openAlbum(folder.file("DIR.ALB")).fault, StoreFault::cannotOpen);
 }
 
 // The read-only attribute refuses writing whoever asks, root too, where
@@ -132,12 +126,12 @@ TEST_F(AlbumReader, ReadOnlyAlbumOpensOnlyForReading)
 {
     writeFile(albumPath, craftAlbum(threePhotos()));
     ASSERT_EQ(::chmod(albumPath.c_str(), 0444), 0);
-    const int reading = openAlbum(albumPath, AlbumAccess::readOnly);
+    const int reading = openAlbum(albumPath, AlbumAccess::readOnly).album.release();
     EXPECT_GE(reading, 0);
     closeAlbum(reading);
-    StoreFault why = StoreFault::none;
-    EXPECT_EQ(openAlbum(albumPath, AlbumAccess::readWrite, &why), albumNotOpened);
-    EXPECT_EQ(why, StoreFault::readOnly);
+    const OpenedAlbum writing = openAlbum(albumPath, AlbumAccess::readWrite);
+    EXPECT_FALSE(writing.album.isOpen());
+    EXPECT_EQ(writing.fault, StoreFault::readOnly);
 }
 
 TEST_F(AlbumReader, OpenTellsWhyAndNeverWaitsOnAPipe)
@@ -155,9 +149,9 @@ TEST_F(AlbumReader, OpenTellsWhyAndNeverWaitsOnAPipe)
                           {"DIR.ALB", AlbumAccess::readWrite, StoreFault::cannotOpen},
                           {"MISSING.ALB", AlbumAccess::readWrite, StoreFault::notFound}};
     for (const Case& c : cases) {
-        StoreFault why = StoreFault::none;
-        EXPECT_EQ(openAlbum(folder.file(c.name), c.access, &why), albumNotOpened) << c.name;
-        EXPECT_EQ(why, c.fault) << c.name;
+        const OpenedAlbum opened = openAlbum(folder.file(c.name), c.access);
+        EXPECT_FALSE(opened.album.isOpen()) << c.name;
+        EXPECT_EQ(opened.fault, c.fault) << c.name;
     }
 }
 
@@ -176,7 +170,7 @@ TEST_P(AlbumReaderDirectory, ReadsEntryCountEntriesOrTellsWhy)
 {
     const DirectoryCase& c = GetParam();
     const Bytes bytes = c.album();
-    const int album = openCrafted(bytes);
+    const int album = openCrafted(bytes).album.release();
     ASSERT_GE(album, 0) << c.what;
     std::uint16_t count = 12345;
     const std::optional<AlbumDirectory> directory = readDirectory(album, count);
@@ -267,7 +261,7 @@ TEST_P(AlbumReaderTargets, ExtractsEveryPhotoWithItsStamp)
 {
     const TargetCase& c = GetParam();
     const std::vector<CraftedPhoto> photos = threePhotos();
-    const int album = openCrafted(craftAlbum(photos));
+    const int album = openCrafted(craftAlbum(photos)).album.release();
     ASSERT_GE(album, 0);
     std::vector<int> results;
     if (c.directory.empty()) {
@@ -304,7 +298,7 @@ TEST_F(AlbumReader, ExtractsInAnyOrderAndKeepsReservedBytes)
     bytes[entryOffsetOf(bytes, 1) + 3] = 0xAB;        // reserved head
     bytes[entryOffsetOf(bytes, 1) + 64 + 12] = 0xCD;  // after the name's terminator
     bytes[entryOffsetOf(bytes, 1) + 127] = 0xEF;      // reserved tail
-    const int album = openCrafted(bytes);
+    const int album = openCrafted(bytes).album.release();
     std::uint16_t count = 0;
     const std::optional<AlbumDirectory> directory = readDirectory(album, count);
     ASSERT_TRUE(directory);
@@ -318,7 +312,7 @@ TEST_F(AlbumReader, ExtractsInAnyOrderAndKeepsReservedBytes)
 TEST_F(AlbumReader, StampThatCannotBeSetDoesNotFailTheExtraction)
 {
     const CraftedPhoto photo{"ODD.GIF", randomBytes(10, 3), 0x0000, 0x0000};  // month 0, day 0
-    const int album = openCrafted(craftAlbum({photo}));
+    const int album = openCrafted(craftAlbum({photo})).album.release();
     EXPECT_EQ(extractAll(album, target), std::vector<int>{1});
     closeAlbum(album);
     EXPECT_EQ(readFile(target + "/ODD.GIF"), photo.data);
@@ -346,7 +340,7 @@ TEST_P(AlbumReaderDamage, DamagedPhotoLeavesNothingAndHarmsNoFile)
     writeFile(victim, textBytes("an older file of that name"));
     setModificationTime(victim, 1234567890);
 
-    const int album = openCrafted(bytes);
+    const int album = openCrafted(bytes).album.release();
     ASSERT_GE(album, 0);
     std::uint16_t count = 0;
     const std::optional<AlbumDirectory> directory = readDirectory(album, count);
@@ -392,7 +386,7 @@ TEST_F(AlbumReader, EntryThatNoLongerMatchesTheFileIsRefused)
 {
     const std::vector<CraftedPhoto> photos = threePhotos();
     Bytes bytes = craftAlbum(photos);
-    const int album = openCrafted(bytes);
+    const int album = openCrafted(bytes).album.release();
     std::uint16_t count = 0;
     const std::optional<AlbumDirectory> directory = readDirectory(album, count);
     ASSERT_TRUE(directory);
@@ -412,7 +406,7 @@ TEST_P(AlbumReaderHostileNames, RefusedWithNothingCreatedAnywhere)
     const std::string& name = GetParam();
     fs::create_directory(target + "/sub");
     const bool tmpHadIt = fileExists("/tmp/X.GIF");
-    const int album = openCrafted(craftAlbum({{name, randomBytes(100, 8)}}));
+    const int album = openCrafted(craftAlbum({{name, randomBytes(100, 8)}})).album.release();
     ASSERT_GE(album, 0);
     const std::vector<std::string> before = everything();
     {
@@ -449,7 +443,7 @@ TEST_P(AlbumReaderSelf, EntryNamingTheAlbumIsRefused)
     c.make(inTarget, target + "/" + c.entryName);
     const std::vector<std::string> before = everything();
 
-    const int album = openAlbum(inTarget);
+    const int album = openAlbum(inTarget).album.release();
     ASSERT_GE(album, 0);
     EXPECT_EQ(extractAll(album, target), std::vector<int>{-1}) << c.what;
     closeAlbum(album);
@@ -488,7 +482,7 @@ TEST_P(AlbumReaderNameHolder, OnlyAWritableRegularFileIsReplacedAndItKeepsItsPer
     c.make(holder);
     const fs::file_status before = fs::symlink_status(holder);
 
-    const int album = openCrafted(craftAlbum(photos));
+    const int album = openCrafted(craftAlbum(photos)).album.release();
     EXPECT_EQ(extractAll(album, target), (std::vector<int>{1, c.replaced ? 1 : -1, 1})) << c.what;
     closeAlbum(album);
     EXPECT_EQ(readFile(folder.file("victim")), textBytes("not to be touched"));
@@ -539,7 +533,7 @@ TEST_F(AlbumReader, PhotosFollowTheFolderHandleNotItsPath)
 {
     const std::vector<CraftedPhoto> photos = threePhotos();
     fs::create_directory(folder.file("victim"));
-    const int album = openCrafted(craftAlbum(photos));
+    const int album = openCrafted(craftAlbum(photos)).album.release();
     std::uint16_t count = 0;
     const std::optional<AlbumDirectory> directory = readDirectory(album, count);
     ASSERT_TRUE(directory);
@@ -562,7 +556,7 @@ TEST_F(AlbumReader, PhotosFollowTheFolderHandleNotItsPath)
 TEST_F(AlbumReader, APhotoHasNoNameUntilItIsWhole)
 {
     const std::vector<CraftedPhoto> photos = threePhotos();
-    const int album = openCrafted(craftAlbum(photos));
+    const int album = openCrafted(craftAlbum(photos)).album.release();
     CountingFileServices counting;
     std::vector<std::vector<std::string>> seen;
     counting.beforeEachWrite([&] {
@@ -587,7 +581,7 @@ TEST_F(AlbumReader, OutputThatCannotBeMadeLeavesNothing)
     fs::create_directory(target + "/TWO.GIF");
     writeFile(target + "/THREE.GIF", textBytes("kept read-only by its owner"));
     fs::permissions(target + "/THREE.GIF", fs::perms::owner_read | fs::perms::group_read);
-    const int album = openCrafted(craftAlbum(threePhotos()));
+    const int album = openCrafted(craftAlbum(threePhotos())).album.release();
     EXPECT_EQ(extractAll(album, target), (std::vector<int>{1, -1, -1}));
     EXPECT_EQ(extractAll(album, folder.file("missing")), (std::vector<int>{-1, -1, -1}));
     closeAlbum(album);

@@ -34,7 +34,7 @@ TEST_P(AlbumRoundTrip, PhotoComesBackByteForByteWithItsStamp)
     EXPECT_EQ(fileSize("TRIP.ALB"), static_cast<std::int64_t>(256 + photo.size()));
 
     ScratchDir out;
-    const int reopened = openAlbum("TRIP.ALB");
+    const int reopened = openAlbum("TRIP.ALB").album.release();
     ASSERT_GE(reopened, 0);
     std::uint16_t count = 0;
     std::optional<AlbumDirectory> directory = readDirectory(reopened, count);
@@ -82,7 +82,7 @@ TEST(AlbumRoundTrip, RandomAlbumsComeBackWhole)
         EXPECT_EQ(bytes, craftedLike(bytes, photos));
 
         ScratchDir out;
-        const int reopened = openAlbum("RANDOM.ALB");
+        const int reopened = openAlbum("RANDOM.ALB").album.release();
         std::uint16_t count = 0;
         const std::optional<AlbumDirectory> directory = readDirectory(reopened, count);
         ASSERT_TRUE(directory);

@@ -121,8 +121,7 @@ protected:
     Run salvage(const Bytes& album)
     {
         files.makeFile("/A.ALB", album, 0444);
-        StoreFault why = StoreFault::none;
-        const platform::FileHolder file(openRegularFile("/A.ALB", AlbumAccess::readOnly, why));
+        const platform::FileHolder file(openRegularFile("/A.ALB", AlbumAccess::readOnly).album);
         const platform::FileHolder out(files.openFolder("/out"));
         Run run;
         run.result = salvagePhotos(file.get(), out.get(), [&](const SalvageFind& find) { run.finds.push_back(find); });

@@ -25,27 +25,25 @@ public:
     bool spoil = false;
     std::vector<std::size_t> copies;
 
-    long copyRange(FileHandle from, FileHandle to, std::size_t count) override
+    long copyRange(FileHandle from, std::int64_t fromOffset, FileHandle to, std::int64_t toOffset,
+                   std::size_t count) override
     {
-        const long copied = ForwardingFileServices::copyRange(from, to, count);
+        const long copied = ForwardingFileServices::copyRange(from, fromOffset, to, toOffset, count);
         if (copied > 0) {
             copies.push_back(static_cast<std::size_t>(copied));
             if (spoil)
-                spoilLanding(to, copied);
+                spoilLanding(to, toOffset);
         }
         return copied;
     }
 
 private:
-    void spoilLanding(FileHandle to, long copied)
+    void spoilLanding(FileHandle to, std::int64_t at)
     {
         std::uint8_t first = 0;
-        below().seek(to, -copied, platform::SeekOrigin::current);
-        below().read(to, &first, 1);
+        below().readAt(to, at, &first, 1);
         first ^= 0x5A;
-        below().seek(to, -1, platform::SeekOrigin::current);
-        below().write(to, &first, 1);
-        below().seek(to, copied - 1, platform::SeekOrigin::current);
+        below().writeAt(to, at, &first, 1);
     }
 };
 
@@ -116,7 +114,7 @@ TEST_F(SystemCopy, AnExtractionChecksTheBytesThatLanded)
     for (const bool spoil : {true, false}) {
         ObservedCopies observed;
         observed.spoil = spoil;
-        const platform::FileHandle album = openAlbum("A.ALB");
+        const platform::FileHandle album = openAlbum("A.ALB").album.release();
         ASSERT_GE(album, 0);
         std::uint16_t count = 0;
         const std::optional<AlbumDirectory> directory = readDirectory(album, count);

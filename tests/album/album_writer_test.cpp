@@ -34,13 +34,9 @@ protected:
     // Appends to W.ALB through a fresh read-write handle.
     int appendToAlbum(const std::string& photoPath)
     {
-        const int album = openAlbum("W.ALB");
+        const int album = openAlbum("W.ALB").album.release();
         EXPECT_GE(album, 0);
         const int result = appendPhoto(album, photoPath) == StoreFault::none ? 1 : -1;
-        if (result == 1) {
-            EXPECT_EQ(platform::fileServices().seek(album, 0, platform::SeekOrigin::current), 128)
-                << "after an append the file pointer stands after the header";
-        }
         EXPECT_EQ(closeAlbum(album), 0);
         return result;
     }
@@ -54,8 +50,6 @@ TEST_F(AlbumWriter, CreateReplacesAnExistingAlbumByAnEmptyOne)
 {
     const int album = createAlbum("W.ALB");
     ASSERT_GE(album, 0);
-    // Positioned after the header, ready for the first entry.
-    EXPECT_EQ(platform::fileServices().seek(album, 0, platform::SeekOrigin::current), 128);
     ASSERT_EQ(closeAlbum(album), 0);
     const Bytes bytes = readFile("W.ALB");
     EXPECT_EQ(bytes, craftedLike(bytes, {}));

@@ -2,16 +2,12 @@
 
 #include <sys/resource.h>
 
-#include <mutex>
-#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "album/album_reader.h"
 #include "album/photo_extraction.h"
 #include "album_expectations.h"
-#include "platform/helper_threads.h"
 #include "support/album_bytes.h"
 #include "support/child_process.h"
 #include "support/forwarding_file_services.h"
@@ -23,8 +19,7 @@ namespace {
 
 using namespace kestrova::album;
 
-// Enough small photos that the helpers write several ahead of each turn,
-// one too large for a single read in the middle (its turn copies it), an
+// Many small photos, one too large for a single read in the middle, an
 // empty one, and stamps that differ photo by photo.
 std::vector<CraftedPhoto> manyPhotos()
 {
@@ -46,72 +41,10 @@ std::vector<std::string> namesOf(const std::vector<CraftedPhoto>& photos)
     return names;
 }
 
-// Notes every thread that calls it, and apart those that make or use a
-// hidden name (which the interrupt handlers must know of); it says it serves
-// threads or not as told, and can refuse every file with no name.
-class ThreadNotingFileServices final : public ForwardingFileServices {
+// Refuses every file with no name, as a file system without them does.
+class NamelessRefusingFileServices final : public ForwardingFileServices {
 public:
-    explicit ThreadNotingFileServices(bool servesThreads, bool refusesNameless = false)
-        : servesThreads_(servesThreads), refusesNameless_(refusesNameless)
-    {
-    }
-    bool servesThreads() const override { return servesThreads_; }
-    std::set<std::thread::id> callers() const
-    {
-        const std::lock_guard guard(lock_);
-        return callers_;
-    }
-    std::set<std::thread::id> hiddenNameCallers() const
-    {
-        const std::lock_guard guard(lock_);
-        return hiddenNameCallers_;
-    }
-
-    FileHandle createUnnamedAt(FolderHandle folder) override
-    {
-        return refusesNameless_ ? (admit(), -1) : ForwardingFileServices::createUnnamedAt(folder);
-    }
-    FileHandle createTemporaryAt(FolderHandle folder, std::string& nameOut) override
-    {
-        noteHiddenName();
-        return ForwardingFileServices::createTemporaryAt(folder, nameOut);
-    }
-    int nameUnnamedTemporaryAt(FileHandle handle, FolderHandle folder, std::string& nameOut) override
-    {
-        noteHiddenName();
-        return ForwardingFileServices::nameUnnamedTemporaryAt(handle, folder, nameOut);
-    }
-    int renameAt(FolderHandle folder, const std::string& from, const std::string& to) override
-    {
-        noteHiddenName();
-        return ForwardingFileServices::renameAt(folder, from, to);
-    }
-    platform::RenameOutcome renameIfFreeAt(FolderHandle folder, const std::string& from, const std::string& to) override
-    {
-        noteHiddenName();
-        return ForwardingFileServices::renameIfFreeAt(folder, from, to);
-    }
-
-protected:
-    bool admit() override
-    {
-        const std::lock_guard guard(lock_);
-        callers_.insert(std::this_thread::get_id());
-        return true;
-    }
-
-private:
-    void noteHiddenName()
-    {
-        const std::lock_guard guard(lock_);
-        hiddenNameCallers_.insert(std::this_thread::get_id());
-    }
-
-    const bool servesThreads_;
-    const bool refusesNameless_;
-    mutable std::mutex lock_;
-    std::set<std::thread::id> callers_;
-    std::set<std::thread::id> hiddenNameCallers_;
+    FileHandle createUnnamedAt(FolderHandle) override { return -1; }
 };
 
 // An album in a scratch folder, extracted into its out/ folder.
@@ -127,7 +60,7 @@ protected:
     {
         writeFile(albumPath, albumBytes);
         Outcome outcome;
-        const int album = openAlbum(albumPath);
+        const int album = openAlbum(albumPath).album.release();
         EXPECT_GE(album, 0);
         const DirectoryRead read = readAlbumDirectory(album);
         EXPECT_TRUE(read.directory);
@@ -178,29 +111,18 @@ protected:
     const std::string target = folder.file("out");
 };
 
-// Every photo comes out whole and stamped, with nothing else left, on the
-// helpers where the file services serve threads, and else on the caller's
-// thread alone (as a layer that counts or budgets calls in order needs).
+// Every photo comes out whole and stamped, with nothing else left open or named.
 TEST_F(PhotoExtractionRun, EveryPhotoComesOutWholeAndStampedWithNothingElseLeft)
 {
     const std::vector<CraftedPhoto> photos = manyPhotos();
-    for (const bool servesThreads : {true, false}) {
-        const long descriptors = openDescriptorCount();
-        ThreadNotingFileServices noting(servesThreads);
-        expectAllExtracted(extractUnder(noting, craftAlbum(photos), AfterFault::stop), photos);
-        EXPECT_EQ(openDescriptorCount(), descriptors);
-        if (!servesThreads) {
-            EXPECT_EQ(noting.callers(), std::set<std::thread::id>{std::this_thread::get_id()});
-        } else if (platform::usableProcessors() >= 2) {
-            EXPECT_GT(noting.callers().size(), 1u) << "no helper wrote a photo";
-        }
-    }
+    const long descriptors = openDescriptorCount();
+    expectAllExtracted(extract(craftAlbum(photos), AfterFault::stop), photos);
+    EXPECT_EQ(openDescriptorCount(), descriptors);
 }
 
 // A damaged photo well inside the album: what came before it is named, it
 // and what comes after are not (stop), or only it is missing (go on); a
-// file that held a later photo's name is the user's still, and nothing
-// written ahead is left anywhere.
+// file that held a later photo's name is the user's still.
 TEST_F(PhotoExtractionRun, AFaultStopsTheNamesThereOrSkipsOnlyThatPhoto)
 {
     const std::vector<CraftedPhoto> photos = manyPhotos();
@@ -236,9 +158,8 @@ TEST_F(PhotoExtractionRun, AFaultStopsTheNamesThereOrSkipsOnlyThatPhoto)
 }
 
 // Names are given in the album's order: of two photos with one name, the
-// later one stays, as when they came out one at a time. The earlier is the
-// large one, copied at its turn, the later a small one that helpers write
-// long before that turn comes.
+// later one stays. The earlier is the large one, copied through the buffer,
+// the later a small one, read in one call.
 TEST_F(PhotoExtractionRun, OfTwoPhotosWithOneNameTheLaterStays)
 {
     std::vector<CraftedPhoto> photos = manyPhotos();
@@ -248,30 +169,23 @@ TEST_F(PhotoExtractionRun, OfTwoPhotosWithOneNameTheLaterStays)
     expectExtracted(photos[20]);
 }
 
-// Where no file can be made without a name, and where older files hold the
-// photos' names, the photos still come out; the hidden names this takes are
-// made, and older files replaced, by the caller's thread alone.
-TEST_F(PhotoExtractionRun, HiddenNamesAndReplacementsAreTheCallersAlone)
+// Where no file can be made without a name (hidden names are the way
+// there), and where older files hold the photos' names, the photos still
+// come out whole.
+TEST_F(PhotoExtractionRun, WithoutNamelessFilesOrOverOlderFilesEveryPhotoComesOut)
 {
     const std::vector<CraftedPhoto> photos = manyPhotos();
     std::vector<std::string> everyOtherName;
     for (std::size_t i = 0; i < photos.size(); i += 2)
         everyOtherName.push_back(photos[i].name);
-    const unsigned callersProcessors = platform::usableProcessors();
-    for (const bool refusesNameless : {true, false}) {
-        ThreadNotingFileServices noting(true, refusesNameless);
-        const Outcome outcome = extractUnder(noting, craftAlbum(photos), AfterFault::stop,
-                                             refusesNameless ? std::vector<std::string>{} : everyOtherName);
-        expectAllExtracted(outcome, photos);
-        EXPECT_EQ(noting.hiddenNameCallers(), std::set<std::thread::id>{std::this_thread::get_id()});
-        // Helpers that found nothing to do ended at once: the caller may
-        // still run on every processor it could.
-        EXPECT_EQ(platform::usableProcessors(), callersProcessors);
-    }
+    NamelessRefusingFileServices refusing;
+    ForwardingFileServices plain;
+    expectAllExtracted(extractUnder(refusing, craftAlbum(photos), AfterFault::stop), photos);
+    expectAllExtracted(extractUnder(plain, craftAlbum(photos), AfterFault::stop, everyOtherName), photos);
 }
 
-// With few files allowed open, the photos written ahead never take the
-// last ones the extraction needs for the photo whose turn it is.
+// With few files allowed open, every photo still comes out: each photo's
+// files are closed before the next one's are opened.
 TEST_F(PhotoExtractionRun, FewOpenFilesAllowedStillExtractEveryPhoto)
 {
     const std::vector<CraftedPhoto> photos = manyPhotos();

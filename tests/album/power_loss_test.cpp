@@ -157,7 +157,7 @@ TEST(PowerLoss, ExtractingOverOlderFilesLeavesEachOldOrNewWhole)
             files.makeFile("out/" + older.photo.name, older.bytes, older.permissions, olderStamp);
     };
     scenario.run = [&] {
-        const platform::FileHandle album = openAlbum("E.ALB", AlbumAccess::readOnly);
+        const platform::FileHandle album = openAlbum("E.ALB", AlbumAccess::readOnly).album.release();
         ASSERT_GE(album, 0) << "opening writes nothing, so no cut stops it";
         platform::FileHolder out(platform::fileServices().openFolder("out"));
         const DirectoryRead read = readAlbumDirectory(album);

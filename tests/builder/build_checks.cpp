@@ -49,7 +49,7 @@ std::string progressOn(const ScreenRows& screen, const std::string& album, std::
 
 void expectAlbumHolds(const std::string& albumPath, const std::string& folder, const std::vector<std::string>& photos)
 {
-    const platform::FileHandle album = album::openAlbum(albumPath, album::AlbumAccess::readOnly);
+    const platform::FileHandle album = album::openAlbum(albumPath, album::AlbumAccess::readOnly).album.release();
     ASSERT_GE(album, 0) << albumPath;
     std::uint16_t count = 0;
     const std::optional<album::AlbumDirectory> directory = readDirectory(album, count);

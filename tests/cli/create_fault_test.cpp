@@ -52,7 +52,7 @@ protected:
 
     void expectBothPhotosStored()
     {
-        const int album = album::openAlbum(folder.file("KEEP.ALB"), album::AlbumAccess::readOnly);
+        const int album = album::openAlbum(folder.file("KEEP.ALB"), album::AlbumAccess::readOnly).album.release();
         ASSERT_GE(album, 0);
         std::uint16_t count = 0;
         const std::optional<album::AlbumDirectory> directory = readDirectory(album, count);

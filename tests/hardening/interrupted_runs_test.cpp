@@ -119,8 +119,8 @@ TEST_P(InterruptedRun, GivesTheTerminalBackLeavesNoTemporaryAndKeepsTheOlderFile
         keptName = "TRIP.ALB";
         kept = craftAlbum({{"OLD.GIF", randomBytes(5000, 2)}});
     } else {
-        // Small photos after the big one are written ahead while it is
-        // copied, each with no name: none may be named, nor left behind.
+        // Small photos after the big one: none may be named before it, nor
+        // anything of them left behind.
         std::vector<CraftedPhoto> small;
         for (int i = 0; i < 30; ++i)
             small.push_back({"S" + std::to_string(i) + ".GIF", randomBytes(10000, 10 + static_cast<std::uint32_t>(i))});

@@ -92,7 +92,7 @@ TEST_P(AlbumLengthLimit, AnAppendThatWouldReach2GiBIsRefusedAndLeavesTheAlbumAsI
     writeSparseAlbum("BIG.ALB", "ZEROS.GIF", static_cast<std::int32_t>(lengthBefore - 2 * recordBytes));
     const Bytes startBefore = fileStart("BIG.ALB", 2 * recordBytes);
 
-    const platform::FileHandle album = album::openAlbum("BIG.ALB");
+    const platform::FileHandle album = album::openAlbum("BIG.ALB").album.release();
     ASSERT_GE(album, 0);
     EXPECT_EQ(album::appendPhoto(album, "LAST.GIF"), GetParam().appended ? album::StoreFault::none : album::StoreFault::sizeLimit);
 

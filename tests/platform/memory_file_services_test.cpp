@@ -58,7 +58,7 @@ TEST_F(MemoryFileServicesTest, PathsResolveFromTheCurrentFolderAndThroughLinks)
     EXPECT_EQ(files.currentDirectory(), "/home/user");
 
     // A file made through the link is the one its folder holds.
-    const FileHandle made = files.createFile("link/A.GIF");
+    const FileHandle made = files.createFile("link/A.GIF").handle;
     ASSERT_GE(made, 0);
     EXPECT_EQ(files.write(made, "abc", 3), 3);
     EXPECT_EQ(files.close(made), 0);
@@ -67,24 +67,27 @@ TEST_F(MemoryFileServicesTest, PathsResolveFromTheCurrentFolderAndThroughLinks)
     EXPECT_EQ(files.namesIn("photos"), std::vector<std::string>{});
     const struct {
         const char* path;
-        FileHandle opened;
+        bool nothingNamed;
     } absent[] = {
-        {"link/A.GIF", platform::nothingNamed},
-        {"missing/A.GIF", platform::nothingNamed},
-        {"/home/loop", -1},
-        {"link/A.GIF/B.GIF", platform::nothingNamed},
+        {"link/A.GIF", true},
+        {"missing/A.GIF", true},
+        {"/home/loop", false},
+        {"link/A.GIF/B.GIF", true},
     };
     files.makeFile("FILE", {});
-    for (const auto& c : absent)
-        EXPECT_EQ(files.openReadOnly(c.path), c.opened) << c.path;
-    EXPECT_EQ(files.openReadWrite("FILE/B.GIF"), -1) << "a file is no folder";
+    for (const auto& c : absent) {
+        const platform::Opened opened = files.openReadOnly(c.path);
+        EXPECT_FALSE(opened.isOpen()) << c.path;
+        EXPECT_EQ(opened.nothingNamed(), c.nothingNamed) << c.path;
+    }
+    EXPECT_FALSE(files.openReadWrite("FILE/B.GIF").isOpen()) << "a file is no folder";
 }
 
 TEST_F(MemoryFileServicesTest, HandlesKeepTheirOwnPositionsAndAGapReadsAsZeros)
 {
     files.makeFile("F", textBytes("abcdef"));
-    const FileHandle writer = files.openReadWrite("F");
-    const FileHandle reader = files.openReadOnly("F");
+    const FileHandle writer = files.openReadWrite("F").handle;
+    const FileHandle reader = files.openReadOnly("F").handle;
     ASSERT_GE(writer, 0);
     ASSERT_GE(reader, 0);
     char two[2];
@@ -110,7 +113,7 @@ TEST_F(MemoryFileServicesTest, NewFilesGetTheirPermissionsAndHiddenNames)
     std::string hidden;
     const FileHandle temporary = files.createTemporaryAt(folder, hidden);
     const FileHandle unnamed = files.createUnnamedAt(folder);
-    const FileHandle created = files.createFile("photos/NEW.GIF");
+    const FileHandle created = files.createFile("photos/NEW.GIF").handle;
     ASSERT_GE(temporary, 0);
     ASSERT_GE(unnamed, 0);
     ASSERT_GE(created, 0);
@@ -218,7 +221,7 @@ TEST_F(MemoryFileServicesTest, StatusAtTellsWhatANameIsWithAndWithoutFollowingLi
     EXPECT_EQ(files.resolvedPathAt(folder, "TO-FILE"), "/home/user/photos/FILE");
     EXPECT_EQ(files.resolvedPathAt(folder, "DANGLING"), std::nullopt);
 
-    const FileHandle pipe = files.openReadOnly("photos/PIPE");
+    const FileHandle pipe = files.openReadOnly("photos/PIPE").handle;
     ASSERT_GE(pipe, 0) << "opening a pipe does not wait";
     EXPECT_EQ(files.statusOf(pipe)->kind, FileKind::pipe);
 }
@@ -254,9 +257,9 @@ TEST_F(MemoryFileServicesTest, AFolderListsEachEntryWithItsKindAndSize)
 TEST_F(MemoryFileServicesTest, AnOrdinaryUserMayChangeAGroupButNotGiveAFileAway)
 {
     files.makeFile("F", textBytes("f"), 0444);
-    EXPECT_EQ(files.openReadWrite("F"), -1) << "a file without write permission";
+    EXPECT_FALSE(files.openReadWrite("F").isOpen()) << "a file without write permission";
     EXPECT_TRUE(files.statusOfPath("F")->readOnly());
-    const FileHandle file = files.openReadOnly("F");
+    const FileHandle file = files.openReadOnly("F").handle;
     EXPECT_EQ(files.setOwner(file, MemoryFileServices::userId, 50), 0);
     EXPECT_EQ(files.setOwner(file, 0, 60), -1);
     EXPECT_EQ(files.statusOf(file)->owner, MemoryFileServices::userId);
@@ -272,7 +275,7 @@ TEST_F(MemoryFileServicesTest, AnOrdinaryUserMayChangeAGroupButNotGiveAFileAway)
 TEST_F(MemoryFileServicesTest, AStampIsKeptAndABadOneRefused)
 {
     files.makeFile("F", {});
-    const FileHandle file = files.openReadWrite("F");
+    const FileHandle file = files.openReadWrite("F").handle;
     EXPECT_EQ(files.getStamp(file), MemoryFileServices::defaultStamp);
     EXPECT_EQ(files.setStamp(file, {0x576E, 0xB1AA}), 0);
     EXPECT_EQ(files.setStamp(file, {0x5A0C, 0x0000}), -1) << "month 0";
@@ -288,8 +291,8 @@ TEST_F(MemoryFileServicesTest, OnlyFlushedBytesOutliveAPowerCut)
         disk.makeFile("/KEPT", textBytes("old"));
         disk.makeFile("/CHANGED", textBytes("old"));
         const FolderHandle root = disk.openFolder("/");
-        const FileHandle kept = disk.openReadWrite("/KEPT");
-        const FileHandle changed = disk.openReadWrite("/CHANGED");
+        const FileHandle kept = disk.openReadWrite("/KEPT").handle;
+        const FileHandle changed = disk.openReadWrite("/CHANGED").handle;
         std::string hidden;
         const FileHandle fresh = disk.createTemporaryAt(root, hidden);
         for (const FileHandle file : {kept, changed, fresh})
@@ -325,7 +328,7 @@ TEST_F(MemoryFileServicesTest, NamesGoBackToTheFolderFlushOnlyInThatMode)
             const std::string path = folderPath;
             disk.makeFile(path + "/OLD", textBytes("old"));
             const FolderHandle folder = disk.openFolder(path);
-            const FileHandle file = disk.createFile(path + "/NEW");
+            const FileHandle file = disk.createFile(path + "/NEW").handle;
             EXPECT_EQ(disk.write(file, "new", 3), 3);
             EXPECT_EQ(disk.flushData(file), 0);
             EXPECT_EQ(disk.renameAt(folder, "NEW", "OLD"), 0);
@@ -343,7 +346,7 @@ TEST_F(MemoryFileServicesTest, NamesGoBackToTheFolderFlushOnlyInThatMode)
 TEST_F(MemoryFileServicesTest, TheCutStopsItsCallAndEveryLaterOne)
 {
     const auto run = [](MemoryFileServices& disk) {
-        const FileHandle file = disk.createFile("/F");  // 1
+        const FileHandle file = disk.createFile("/F").handle;  // 1
         disk.write(file, "a", 1);                        // 2
         disk.flushData(file);                            // 3
         disk.write(file, "b", 1);                        // 4
@@ -364,12 +367,12 @@ TEST_F(MemoryFileServicesTest, TheCutStopsItsCallAndEveryLaterOne)
         run(disk);
         EXPECT_EQ(disk.powerIsCut(), point <= 5) << point;
         if (point <= 5) {
-            EXPECT_EQ(disk.openReadOnly("/F"), -1) << "nothing answers once the power is off";
+            EXPECT_FALSE(disk.openReadOnly("/F").isOpen()) << "nothing answers once the power is off";
             EXPECT_EQ(disk.openHandles(), 0u);
         }
         disk.rebootAfterPowerCut(NamesSurvive::asAtTheCut);
         EXPECT_EQ(disk.bytesOf("/F"), textBytes(afterReboot[point - 1])) << "cut at " << point;
-        const FileHandle again = disk.createFile("/G");
+        const FileHandle again = disk.createFile("/G").handle;
         EXPECT_GE(again, 0) << "the layer works after the reboot";
         disk.close(again);
     }

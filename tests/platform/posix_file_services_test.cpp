@@ -55,7 +55,7 @@ TEST_F(FileServicesTest, HandlesMoveBytesUnchanged)
     for (std::size_t i = 0; i < every.size(); ++i)
         every[i] = static_cast<std::uint8_t>(i);  // \r, \n, ^Z and zero among them
 
-    FileHandle file = files().createFile("BYTES");
+    FileHandle file = files().createFile("BYTES").handle;
     ASSERT_GE(file, 0);
     EXPECT_EQ(files().write(file, every.data(), every.size()), 256);
     EXPECT_EQ(files().seek(file, 0, SeekOrigin::start), 0);
@@ -71,7 +71,7 @@ TEST_F(FileServicesTest, HandlesMoveBytesUnchanged)
 TEST_F(FileServicesTest, SeekFromEachOriginAndTruncate)
 {
     writeFile("TEN", randomBytes(10, 1));
-    FileHandle file = files().openReadWrite("TEN");
+    FileHandle file = files().openReadWrite("TEN").handle;
     ASSERT_GE(file, 0);
     EXPECT_EQ(files().seek(file, 0, SeekOrigin::end), 10);
     EXPECT_EQ(files().seek(file, 3, SeekOrigin::start), 3);
@@ -89,19 +89,19 @@ TEST_F(FileServicesTest, OpeningFollowsTheMeaningOfEachMode)
 {
     writeFile("OLD", randomBytes(10, 2));
     const long descriptors = openDescriptorCount();
-    EXPECT_EQ(files().openReadWrite("MISSING"), platform::nothingNamed);
-    EXPECT_EQ(files().openReadOnly("MISSING"), platform::nothingNamed);
+    EXPECT_TRUE(files().openReadWrite("MISSING").nothingNamed());
+    EXPECT_TRUE(files().openReadOnly("MISSING").nothingNamed());
     EXPECT_FALSE(fileExists("MISSING")) << "opening never creates";
-    EXPECT_EQ(files().createFile("nowhere/NEW"), -1);
+    EXPECT_FALSE(files().createFile("nowhere/NEW").isOpen());
     EXPECT_EQ(openDescriptorCount(), descriptors);
 
-    const FileHandle reading = files().openReadOnly("OLD");
+    const FileHandle reading = files().openReadOnly("OLD").handle;
     ASSERT_GE(reading, 0);
     EXPECT_EQ(files().write(reading, "x", 1), -1);
     EXPECT_EQ(files().close(reading), 0);
     EXPECT_EQ(files().close(reading), -1) << "a closed handle is gone";
 
-    const FileHandle created = files().createFile("OLD");
+    const FileHandle created = files().createFile("OLD").handle;
     ASSERT_GE(created, 0);
     EXPECT_EQ(fileSize("OLD"), 0) << "an existing file is cut to zero";
     EXPECT_EQ(files().close(created), 0);
@@ -304,17 +304,17 @@ TEST_F(FileServicesTest, StampsGoThroughARealFile)
     writeFile("STAMPED", randomBytes(10, 3));
     for (const DosStamp stamp : {DosStamp{0x0021, 0x0000}, DosStamp{0x5A2C, 0x6B52}, DosStamp{0xFF9F, 0xBF7D}}) {
         SCOPED_TRACE(std::to_string(stamp.date) + " " + std::to_string(stamp.time));
-        FileHandle file = files().openReadWrite("STAMPED");
+        FileHandle file = files().openReadWrite("STAMPED").handle;
         ASSERT_GE(file, 0);
         EXPECT_EQ(files().setStamp(file, stamp), 0);
         EXPECT_EQ(files().close(file), 0);
         EXPECT_EQ(modificationTime("STAMPED"), *platform::timeFromStamp(stamp));
-        file = files().openReadOnly("STAMPED");
+        file = files().openReadOnly("STAMPED").handle;
         EXPECT_EQ(files().getStamp(file), stamp);
         files().close(file);
     }
     setModificationTime("STAMPED", 1700000000);
-    FileHandle file = files().openReadWrite("STAMPED");
+    FileHandle file = files().openReadWrite("STAMPED").handle;
     EXPECT_EQ(files().setStamp(file, DosStamp{0x0000, 0x0000}), -1) << "month 0 is no date";
     files().close(file);
     EXPECT_EQ(modificationTime("STAMPED"), 1700000000);
@@ -374,7 +374,7 @@ TEST_F(FileServicesTest, KindsOfObjectAreToldAndOpeningNeverWaits)
     const platform::FileHolder pipe(files().openReadOnly("PIPE"));
     ASSERT_TRUE(pipe.isOpen());
     EXPECT_EQ(files().statusOf(pipe.get())->kind, platform::FileKind::pipe);
-    EXPECT_EQ(files().openReadOnly("ABSENT"), platform::nothingNamed);
+    EXPECT_TRUE(files().openReadOnly("ABSENT").nothingNamed());
     EXPECT_EQ(files().resolvedPathAt(here.get(), "LINK"), realPath("FILE"));
     EXPECT_FALSE(files().resolvedPathAt(here.get(), "DANGLING"));
 }

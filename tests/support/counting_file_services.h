@@ -3,6 +3,7 @@
 // (which handle, how many bytes asked), to see how the store cuts its copies,
 // and can look around before each write. It copies nothing within the
 // system, so every byte passes through the reads and writes it records.
+#include <cerrno>
 #include <cstddef>
 #include <functional>
 #include <utility>
@@ -41,9 +42,10 @@ public:
         reads_.emplace_back(handle, count);
         return below().readAt(handle, offset, buffer, count);
     }
-    long copyRange(platform::FileHandle, platform::FileHandle, std::size_t) override
+    long copyRange(platform::FileHandle, std::int64_t, platform::FileHandle, std::int64_t, std::size_t) override
     {
-        return platform::rangeCopyRefused;
+        errno = EXDEV;
+        return -1;
     }
     long write(platform::FileHandle handle, const void* buffer, std::size_t count) override
     {
@@ -51,6 +53,13 @@ public:
         if (beforeWrite_)
             beforeWrite_();
         return below().write(handle, buffer, count);
+    }
+    long writeAt(platform::FileHandle handle, std::int64_t offset, const void* buffer, std::size_t count) override
+    {
+        writes_.emplace_back(handle, count);
+        if (beforeWrite_)
+            beforeWrite_();
+        return below().writeAt(handle, offset, buffer, count);
     }
 
 private:

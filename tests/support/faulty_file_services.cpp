@@ -1,5 +1,6 @@
 #include "support/faulty_file_services.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <utility>
 
@@ -13,6 +14,7 @@ bool FaultyFileServices::admit()
     if (calls_ != failAt_)
         return true;
     faulted_ = true;
+    errno = EIO;
     return false;
 }
 
@@ -43,20 +45,23 @@ long FaultyFileServices::read(FileHandle handle, void* buffer, std::size_t count
     return below().read(handle, buffer, budgeted(readBudget_, count));
 }
 
-long FaultyFileServices::copyRange(FileHandle from, FileHandle to, std::size_t count)
+long FaultyFileServices::copyRange(FileHandle from, std::int64_t fromOffset, FileHandle to, std::int64_t toOffset,
+                                   std::size_t count)
 {
     if (!admit())
         return -1;
-    if (refuseRangeCopies_)
-        return platform::rangeCopyRefused;
+    if (refuseRangeCopies_) {
+        errno = EXDEV;
+        return -1;
+    }
     if (const Shortfall shortfall = std::exchange(nextCopy_, Shortfall::none); shortfall != Shortfall::none)
-        return shortfall == Shortfall::diskFull ? -1 : 0;
+        return shortfall == Shortfall::diskFull ? diskFull() : 0;
     const bool readLimited = readBudget_ >= 0 && static_cast<std::int64_t>(count) > readBudget_;
     const bool writeLimited = writeBudget_ >= 0 && static_cast<std::int64_t>(count) > writeBudget_;
     const std::size_t allowed = budgeted(writeBudget_, budgeted(readBudget_, count));
     if (allowed == 0 && (readLimited || writeLimited))
-        return writeLimited ? -1 : 0;
-    const long copied = below().copyRange(from, to, allowed);
+        return writeLimited ? diskFull() : 0;
+    const long copied = below().copyRange(from, fromOffset, to, toOffset, allowed);
     if (copied == static_cast<long>(allowed) && (readLimited || writeLimited))
         nextCopy_ = writeLimited ? Shortfall::diskFull : Shortfall::fileEnded;
     return copied;
@@ -74,6 +79,21 @@ long FaultyFileServices::write(FileHandle handle, const void* buffer, std::size_
     if (!admit())
         return -1;
     return below().write(handle, buffer, budgeted(writeBudget_, count));
+}
+
+long FaultyFileServices::writeAt(FileHandle handle, std::int64_t offset, const void* buffer, std::size_t count)
+{
+    if (!admit())
+        return -1;
+    const std::size_t allowed = budgeted(writeBudget_, count);
+    const long put = below().writeAt(handle, offset, buffer, allowed);
+    return put == static_cast<long>(count) || put < 0 ? put : diskFull();
+}
+
+long FaultyFileServices::diskFull()
+{
+    errno = ENOSPC;
+    return -1;
 }
 
 void* RefusingHeap::allocate(std::size_t size)

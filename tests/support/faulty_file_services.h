@@ -14,7 +14,8 @@ class FaultyFileServices final : public ForwardingFileServices {
 public:
     // Fail the call with this number (from 1, counting every operation); 0 never.
     void failCall(long number) { failAt_ = number; }
-    // Let writes move this many bytes in all, then cut one write short; -1 never.
+    // Let writes move this many bytes in all, then cut one write short (a
+    // write at an offset then fails with ENOSPC after what fitted); -1 never.
     void shortWriteAfter(std::int64_t bytes) { writeBudget_ = bytes; }
     void shortReadAfter(std::int64_t bytes) { readBudget_ = bytes; }
     // Copy nothing within the system, so that every byte passes through
@@ -28,9 +29,11 @@ public:
     long read(platform::FileHandle handle, void* buffer, std::size_t count) override;
     long readAt(platform::FileHandle handle, std::int64_t offset, void* buffer, std::size_t count) override;
     long write(platform::FileHandle handle, const void* buffer, std::size_t count) override;
+    long writeAt(platform::FileHandle handle, std::int64_t offset, const void* buffer, std::size_t count) override;
     // Within the budgets too: the copy that meets one is cut short, and the
-    // next one finds the disk full (-1) or the file at its end (0).
-    long copyRange(platform::FileHandle from, platform::FileHandle to, std::size_t count) override;
+    // next one finds the disk full (-1, ENOSPC) or the file at its end (0).
+    long copyRange(platform::FileHandle from, std::int64_t fromOffset, platform::FileHandle to, std::int64_t toOffset,
+                   std::size_t count) override;
 
 protected:
     // Counts the call; false when this one is to fail.
@@ -38,6 +41,7 @@ protected:
 
 private:
     std::size_t budgeted(std::int64_t& budget, std::size_t count);
+    static long diskFull();
 
     long calls_ = 0;
     long failAt_ = 0;

@@ -1,7 +1,10 @@
 #pragma once
 // The base of the test layers: every operation is passed to the layer below
 // (the real one unless told otherwise), after admit() has let it through; an
-// operation admit() refuses fails as that operation fails, without effect.
+// operation admit() refuses fails as that operation fails, without effect,
+// with EIO as the system's reason.
+#include <cerrno>
+
 #include "platform/file_services.h"
 
 namespace kestrova::testing {
@@ -13,9 +16,18 @@ public:
 
     explicit ForwardingFileServices(platform::FileServices& below = platform::posixFileServices()) : below_(below) {}
 
-    FileHandle createFile(const std::string& path) override { return admit() ? below_.createFile(path) : -1; }
-    FileHandle openReadOnly(const std::string& path) override { return admit() ? below_.openReadOnly(path) : -1; }
-    FileHandle openReadWrite(const std::string& path) override { return admit() ? below_.openReadWrite(path) : -1; }
+    platform::Opened createFile(const std::string& path) override
+    {
+        return admit() ? below_.createFile(path) : platform::Opened{-1, EIO};
+    }
+    platform::Opened openReadOnly(const std::string& path) override
+    {
+        return admit() ? below_.openReadOnly(path) : platform::Opened{-1, EIO};
+    }
+    platform::Opened openReadWrite(const std::string& path) override
+    {
+        return admit() ? below_.openReadWrite(path) : platform::Opened{-1, EIO};
+    }
     int close(FileHandle handle) override { return admit() ? below_.close(handle) : -1; }
     int remove(const std::string& path) override { return admit() ? below_.remove(path) : -1; }
     long read(FileHandle handle, void* buffer, std::size_t count) override
@@ -30,14 +42,19 @@ public:
     {
         return admit() ? below_.readAt(handle, offset, buffer, count) : -1;
     }
+    long writeAt(FileHandle handle, std::int64_t offset, const void* buffer, std::size_t count) override
+    {
+        return admit() ? below_.writeAt(handle, offset, buffer, count) : -1;
+    }
     std::int64_t seek(FileHandle handle, std::int64_t offset, platform::SeekOrigin origin) override
     {
         return admit() ? below_.seek(handle, offset, origin) : -1;
     }
     int truncate(FileHandle handle, std::int64_t length) override { return admit() ? below_.truncate(handle, length) : -1; }
-    long copyRange(FileHandle from, FileHandle to, std::size_t count) override
+    long copyRange(FileHandle from, std::int64_t fromOffset, FileHandle to, std::int64_t toOffset,
+                   std::size_t count) override
     {
-        return admit() ? below_.copyRange(from, to, count) : -1;
+        return admit() ? below_.copyRange(from, fromOffset, to, toOffset, count) : -1;
     }
     void reserve(FileHandle handle, std::int64_t offset, std::int64_t length) override
     {
@@ -116,9 +133,13 @@ public:
     {
         return admit() ? below_.renameIfFreeAt(folder, from, to) : platform::RenameOutcome::failed;
     }
+    int exchangeAt(FolderHandle folder, const std::string& from, const std::string& to) override
+    {
+        return admit() ? below_.exchangeAt(folder, from, to) : -1;
+    }
 
 protected:
-    // Called before every operation.
+    // Called before every operation; one it refuses leaves EIO in errno.
     virtual bool admit() { return true; }
     platform::FileServices& below() { return below_; }
 

@@ -1,6 +1,7 @@
 #include "support/memory_file_services.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@ namespace kestrova::testing {
 
 using platform::DosStamp;
 using platform::FileHandle;
+using platform::Opened;
 using platform::FileKind;
 using platform::FileStatus;
 using platform::FolderHandle;
@@ -346,6 +348,8 @@ std::vector<std::string> MemoryFileServices::namesIn(const std::string& path) co
 
 bool MemoryFileServices::change()
 {
+    // The reason of a call that fails for want of power, or for any other.
+    errno = EIO;
     if (powerCut_)
         return false;
     ++changes_;
@@ -440,7 +444,13 @@ std::string MemoryFileServices::hiddenName()
 
 // ---- by path ------------------------------------------------------------------
 
-FileHandle MemoryFileServices::createFile(const std::string& path)
+Opened MemoryFileServices::createFile(const std::string& path)
+{
+    const FileHandle handle = createHandle(path);
+    return Opened{handle, handle < 0 ? EACCES : 0};
+}
+
+FileHandle MemoryFileServices::createHandle(const std::string& path)
 {
     if (!change())
         return -1;
@@ -461,25 +471,27 @@ FileHandle MemoryFileServices::createFile(const std::string& path)
     return addHandle(node, true);
 }
 
-FileHandle MemoryFileServices::openExisting(const std::string& path, bool writable)
+Opened MemoryFileServices::openExisting(const std::string& path, bool writable)
 {
     if (powerCut_)
-        return -1;
+        return Opened{-1, EIO};
     bool missing = false;
     const std::optional<Lookup> found = lookUp(currentFolder_, path, true, &missing);
     if (!found || !found->node)
-        return missing || found ? platform::nothingNamed : -1;
+        return Opened{-1, missing || found ? ENOENT : ENOTDIR};
     const Node& node = *found->node;
-    if (node.kind == FileKind::socket || (node.kind == FileKind::folder && writable))
-        return -1;
+    if (node.kind == FileKind::socket)
+        return Opened{-1, ENXIO};
+    if (node.kind == FileKind::folder && writable)
+        return Opened{-1, EISDIR};
     if (!mayAccess(node, writable ? 6 : 4))
-        return -1;
-    return addHandle(found->node, writable);
+        return Opened{-1, EACCES};
+    return Opened{addHandle(found->node, writable), 0};
 }
 
-FileHandle MemoryFileServices::openReadOnly(const std::string& path) { return openExisting(path, false); }
+Opened MemoryFileServices::openReadOnly(const std::string& path) { return openExisting(path, false); }
 
-FileHandle MemoryFileServices::openReadWrite(const std::string& path) { return openExisting(path, true); }
+Opened MemoryFileServices::openReadWrite(const std::string& path) { return openExisting(path, true); }
 
 int MemoryFileServices::close(FileHandle handle)
 {
@@ -534,6 +546,38 @@ long MemoryFileServices::write(FileHandle handle, const void* buffer, std::size_
         std::memcpy(bytes.data() + open->position, buffer, count);
     open->position = static_cast<std::int64_t>(end);
     return static_cast<long>(count);
+}
+
+// A transfer at the handle's position, moved to offset for the call and back after.
+template <typename Transfer>
+long MemoryFileServices::atOffset(FileHandle handle, std::int64_t offset, Transfer transfer)
+{
+    OpenFile* open = powerCut_ ? nullptr : openFile(handle);
+    if (!open || offset < 0) {
+        errno = EIO;
+        return -1;
+    }
+    const std::int64_t kept = std::exchange(open->position, offset);
+    const long moved = transfer();
+    open->position = kept;
+    return moved;
+}
+
+long MemoryFileServices::readAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count)
+{
+    return atOffset(handle, offset, [&] { return read(handle, buffer, count); });
+}
+
+long MemoryFileServices::writeAt(FileHandle handle, std::int64_t offset, const void* buffer, std::size_t count)
+{
+    return atOffset(handle, offset, [&] { return write(handle, buffer, count); });
+}
+
+// Every byte passes through reads and writes here, as where the system refuses.
+long MemoryFileServices::copyRange(FileHandle, std::int64_t, FileHandle, std::int64_t, std::size_t)
+{
+    errno = EXDEV;
+    return -1;
 }
 
 std::int64_t MemoryFileServices::seek(FileHandle handle, std::int64_t offset, SeekOrigin origin)
@@ -866,6 +910,25 @@ RenameOutcome MemoryFileServices::renameIfFreeAt(FolderHandle folder, const std:
     if (!change())
         return RenameOutcome::failed;
     return moveEntry(folder, from, to, false);
+}
+
+int MemoryFileServices::exchangeAt(FolderHandle folder, const std::string& from, const std::string& to)
+{
+    if (!change())
+        return -1;
+    const NodePtr start = folderOf(folder);
+    const std::optional<Lookup> one = lookUp(start, from, false);
+    const std::optional<Lookup> other = lookUp(start, to, false);
+    if (!one || !other || !one->node || !other->node || one->name.empty() || other->name.empty() ||
+        !mayAccess(*one->folder, 2) || !mayAccess(*other->folder, 2))
+        return -1;
+    one->folder->entries[one->name] = other->node;
+    other->folder->entries[other->name] = one->node;
+    if (one->node->kind == FileKind::folder)
+        one->node->parent = other->folder;
+    if (other->node->kind == FileKind::folder)
+        other->node->parent = one->folder;
+    return 0;
 }
 
 }  // namespace kestrova::testing

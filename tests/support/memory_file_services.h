@@ -81,17 +81,19 @@ public:
     // work again.
     void rebootAfterPowerCut(NamesSurvive names, UnflushedBytes bytes = UnflushedBytes::lost);
 
-    platform::FileHandle createFile(const std::string& path) override;
-    platform::FileHandle openReadOnly(const std::string& path) override;
-    platform::FileHandle openReadWrite(const std::string& path) override;
+    platform::Opened createFile(const std::string& path) override;
+    platform::Opened openReadOnly(const std::string& path) override;
+    platform::Opened openReadWrite(const std::string& path) override;
     int close(platform::FileHandle handle) override;
     int remove(const std::string& path) override;
     long read(platform::FileHandle handle, void* buffer, std::size_t count) override;
     long write(platform::FileHandle handle, const void* buffer, std::size_t count) override;
+    long readAt(platform::FileHandle handle, std::int64_t offset, void* buffer, std::size_t count) override;
+    long writeAt(platform::FileHandle handle, std::int64_t offset, const void* buffer, std::size_t count) override;
     std::int64_t seek(platform::FileHandle handle, std::int64_t offset, platform::SeekOrigin origin) override;
     int truncate(platform::FileHandle handle, std::int64_t length) override;
     // Every byte passes through reads and writes here, as where the system refuses.
-    long copyRange(platform::FileHandle, platform::FileHandle, std::size_t) override { return platform::rangeCopyRefused; }
+    long copyRange(platform::FileHandle, std::int64_t, platform::FileHandle, std::int64_t, std::size_t) override;
     void reserve(platform::FileHandle handle, std::int64_t offset, std::int64_t length) override;
     int flushData(platform::FileHandle handle) override;
     std::optional<platform::FileStatus> statusOf(platform::FileHandle handle) override;
@@ -118,6 +120,7 @@ public:
     int renameAt(platform::FolderHandle folder, const std::string& from, const std::string& to) override;
     platform::RenameOutcome renameIfFreeAt(platform::FolderHandle folder, const std::string& from,
                                            const std::string& to) override;
+    int exchangeAt(platform::FolderHandle folder, const std::string& from, const std::string& to) override;
 
 private:
     struct Node;
@@ -152,12 +155,15 @@ private:
     std::string hiddenName();
     platform::FileHandle addHandle(NodePtr node, bool writable);
     OpenFile* openFile(platform::FileHandle handle);
+    template <typename Transfer>
+    long atOffset(platform::FileHandle handle, std::int64_t offset, Transfer transfer);
     NodePtr folderOf(platform::FolderHandle folder);
     // What name in folder leads to, as a listing gives it; empty when nothing has that name.
     std::optional<platform::FolderEntry> entryIn(const NodePtr& folder, const std::string& name) const;
     // Counts one change; false when the power is (now) off.
     bool change();
-    platform::FileHandle openExisting(const std::string& path, bool writable);
+    platform::FileHandle createHandle(const std::string& path);
+    platform::Opened openExisting(const std::string& path, bool writable);
     platform::RenameOutcome moveEntry(platform::FolderHandle folder, const std::string& from, const std::string& to,
                                       bool replace);
 

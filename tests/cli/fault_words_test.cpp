@@ -1,0 +1,128 @@
+// What kestrova-album says when a copy fails on the way: the step that
+// failed, in the system's own words for why.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "album/album_reader.h"
+#include "album/album_writer.h"
+#include "cli/fault_text.h"
+#include "support/album_bytes.h"
+#include "support/forwarding_file_services.h"
+#include "support/scratch_dir.h"
+
+namespace kestrova::testing {
+namespace {
+
+using album::StoreFault;
+
+// Over the real disk; fails one kind of step with the reason it is told.
+class FailingStep final : public ForwardingFileServices {
+public:
+    enum class Step { copyWithinTheSystem, readBack, writeWithoutCopies };
+
+    FailingStep(Step step, int error) : step_(step), error_(error) {}
+
+    long copyRange(FileHandle from, std::int64_t fromOffset, FileHandle to, std::int64_t toOffset,
+                   std::size_t count) override
+    {
+        if (step_ != Step::readBack) {
+            errno = step_ == Step::copyWithinTheSystem ? error_ : EXDEV;
+            return -1;
+        }
+        copied_ = true;
+        return ForwardingFileServices::copyRange(from, fromOffset, to, toOffset, count);
+    }
+    // What the system copied is read back to be summed.
+    long readAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count) override
+    {
+        if (step_ == Step::readBack && copied_) {
+            errno = error_;
+            return -1;
+        }
+        return ForwardingFileServices::readAt(handle, offset, buffer, count);
+    }
+    long writeAt(FileHandle handle, std::int64_t offset, const void* buffer, std::size_t count) override
+    {
+        if (step_ == Step::writeWithoutCopies && count > 128) {
+            errno = error_;
+            return -1;
+        }
+        return ForwardingFileServices::writeAt(handle, offset, buffer, count);
+    }
+
+private:
+    Step step_;
+    int error_;
+    bool copied_ = false;
+};
+
+// Too large for one read: copied within the system where it can be.
+const std::vector<CraftedPhoto>& largePhoto()
+{
+    static const std::vector<CraftedPhoto> photo = {{"BIG.GIF", randomBytes(700000, 81)}};
+    return photo;
+}
+
+std::string extractionWords(FailingStep& layer, const ScratchDir& folder)
+{
+    writeFile(folder.file("R.ALB"), craftAlbum(largePhoto()));
+    const platform::ScopedFileServices scoped(layer);
+    const album::OpenedAlbum opened = album::openAlbum(folder.file("R.ALB"), album::AlbumAccess::readOnly);
+    const album::DirectoryRead read = album::readAlbumDirectory(opened.album.get());
+    const platform::FileHolder out(platform::fileServices().openFolder(folder.path()));
+    const StoreFault fault = album::extractPhoto(opened.album.get(), read.directory->entry(0), out.get());
+    return cli::extractionFailure(fault, "out");
+}
+
+std::string appendWords(FailingStep& layer, const ScratchDir& folder)
+{
+    writeFile(folder.file("BIG.GIF"), largePhoto()[0].data);
+    writeFile(folder.file("A.ALB"), craftAlbum({}));
+    const platform::ScopedFileServices scoped(layer);
+    const album::OpenedAlbum opened = album::openAlbum(folder.file("A.ALB"));
+    return cli::photoRefusal(album::appendPhoto(opened.album.get(), folder.file("BIG.GIF")));
+}
+
+struct WordsCase {
+    const char* what;
+    FailingStep::Step step;
+    int error;
+    std::string (*run)(FailingStep&, const ScratchDir&);
+    std::string words;
+};
+
+void PrintTo(const WordsCase& c, std::ostream* out) { *out << c.what; }
+
+class FaultWords : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(FaultWords, NameTheStepThatFailedAndTheSystemsReason)
+{
+    const WordsCase& c = GetParam();
+    ScratchDir folder;
+    FailingStep layer(c.step, c.error);
+    EXPECT_EQ(c.run(layer, folder), c.words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, FaultWords,
+    ::testing::Values(
+        WordsCase{"an extraction whose copy within the system fails", FailingStep::Step::copyWithinTheSystem, EIO,
+                  extractionWords,
+                  "it could not be written into 'out': the system's copy into its file failed: Input/output error"},
+        WordsCase{"an extraction whose copy cannot be read back", FailingStep::Step::readBack, EIO, extractionWords,
+                  "it could not be written into 'out': a read failed: Input/output error"},
+        WordsCase{"an extraction onto a full disk", FailingStep::Step::writeWithoutCopies, ENOSPC, extractionWords,
+                  "it could not be written into 'out': a write to its file failed: No space left on device"},
+        WordsCase{"an append whose copy within the system fails", FailingStep::Step::copyWithinTheSystem, EIO,
+                  appendWords,
+                  "it could not be copied whole: the system's copy into the album failed: Input/output error"},
+        WordsCase{"an append whose copy cannot be read back", FailingStep::Step::readBack, EIO, appendWords,
+                  "it could not be copied whole: a read failed: Input/output error"},
+        WordsCase{"an append onto a full disk", FailingStep::Step::writeWithoutCopies, ENOSPC, appendWords,
+                  "it could not be copied whole: a write to the album failed: No space left on device"}));
+
+}  // namespace
+}  // namespace kestrova::testing
