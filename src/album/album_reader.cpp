@@ -222,7 +222,7 @@ StoreFault writePhoto(FileHandle album, const AlbumEntry& entry, FileHandle to)
 bool seekToPhoto(FileHandle album, const AlbumEntry& entry)
 {
     const std::int64_t data = std::int64_t{entry.entryOffset} + recordSize;
-    return fileServices().seek(album, data, SeekOrigin::start) == data;
+    return fileServices().seek(album, data, platform::SeekOrigin::start) == data;
 }
 
 int closeAlbum(FileHandle album) { return fileServices().close(album); }

@@ -72,7 +72,7 @@ AlbumBrowserRun::AlbumBrowserRun(const Bytes& album, bool mouse)
     : terminal_(std::make_unique<platform::HeadlessTerminal>(platform::TerminalStart::ready, mouse))
 {
     writeFile(albumFolder_.file("TRIP.ALB"), album);
-    album_ = platform::FileHolder(album::openAlbum(albumFolder_.file("TRIP.ALB"), album::AlbumAccess::readOnly));
+    album_ = album::openAlbum(albumFolder_.file("TRIP.ALB"), album::AlbumAccess::readOnly).album;
     folder_ = platform::FileHolder(platform::fileServices().openFolder(target_.path()));
     const album::DirectoryRead read = album::readAlbumDirectory(album_.get());
     if (read.directory)
