@@ -75,6 +75,8 @@ public:
 
     // Length and checksum, before anything is written: a hostile file's
     // many candidates cost a sum each, never a file.
+    StoreFault readFault() const { return sums_.readFault(); }
+
     Claim check(const AlbumEntry& entry, SalvageFind& find)
     {
         if (photoEnd(entry) > length_) {
@@ -167,7 +169,7 @@ SalvageResult salvagePhotos(FileHandle file, platform::FolderHandle folder, cons
             find.savedAs = find.entry.name();
             const Claim claim = salvage.check(find.entry, find);
             if (claim == Claim::unreadable) {
-                result.fault = StoreFault::readFailed;
+                result.fault = salvage.readFault();
                 return result;
             }
             // A name that could never be a file is refused, sound or not.

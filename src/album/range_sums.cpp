@@ -28,15 +28,13 @@ std::optional<RangeSums> RangeSums::over(platform::FileHandle file, std::int64_t
 
 bool RangeSums::readFully(std::int64_t offset, std::size_t count)
 {
-    platform::FileServices& files = platform::fileServices();
-    for (std::size_t got = 0; got < count;) {
-        const long moved = files.readAt(file_, offset + static_cast<std::int64_t>(got), buffer_.data() + got,
-                                        count - got);
-        if (moved <= 0)
-            return false;
-        got += static_cast<std::size_t>(moved);
-    }
-    return true;
+    // readAt falls short only at the file's end: the file was cut meanwhile.
+    const long got = platform::fileServices().readAt(file_, offset, buffer_.data(), count);
+    if (got < 0)
+        readFault_ = failedCall(StoreFault::readFailed);
+    else if (got != static_cast<long>(count))
+        readFault_ = StoreFault::readFailed;
+    return got == static_cast<long>(count);
 }
 
 bool RangeSums::reach(std::int64_t block)

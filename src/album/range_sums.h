@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "album/store_fault.h"
 #include "platform/file_services.h"
 #include "platform/heap.h"
 
@@ -25,6 +26,9 @@ public:
     // The 32-bit sum of the bytes in [from, to) (to at most the length), or
     // empty when a read fails.
     std::optional<std::uint32_t> sumOf(std::int64_t from, std::int64_t to);
+    // Why the last read that failed did: readFailed, with the system's reason
+    // where there is one.
+    StoreFault readFault() const { return readFault_; }
 
 private:
     RangeSums(platform::FileHandle file, std::int64_t length, platform::HeapBlock sums, platform::HeapBlock buffer)
@@ -44,6 +48,7 @@ private:
     platform::HeapBlock sums_;   // sums()[k]: every byte before block k
     platform::HeapBlock buffer_;
     std::int64_t known_ = 0;     // sums()[0..known_] are set
+    StoreFault readFault_;
 };
 
 }  // namespace kestrova::album
