@@ -1,6 +1,7 @@
 // kestrova-pty-bench: starts and times one program for bench/run-bench, in an
 // 80x25 pseudo-terminal (its controlling terminal, TERM=xterm-256color) or
-// with no terminal, and prints what it measured as "name value" lines.
+// with no terminal, and prints what it measured as "name median min max"
+// lines over its runs (texts, "name text", from the first measured run).
 //
 //   kestrova-pty-bench run [OPTIONS] FOLDER PROGRAM [ARGUMENT...]
 //     Runs the program to its end, reading everything it writes to the
@@ -17,10 +18,14 @@
 //     Prints first_frame_us (fork to that last byte), first_frame_bytes,
 //     <key>_bytes and <key>_us (typed to last byte) for every key, hwm_kib,
 //     anon_kib and file_kib (resident while waiting), user_us, system_us,
-//     peak_kib, status, and a kinds.<burst> line for each burst: its bytes
+//     peak_kib, status, and a kinds.<burst> text for each burst: its bytes
 //     by kind of text or control sequence.
 //
 // Options:
+//   --runs N           measured runs (default 1)
+//   --warmup N         runs before them whose figures are dropped (default 0)
+//   --prepare WORDS    a program and its arguments, split at spaces, run to
+//                      its end before each run and never timed
 //   --pty              (run) in a terminal rather than with no terminal
 //   --status N         the exit status the program must end with (default 0)
 //   --expect TEXT      (in a terminal) the terminal must have received TEXT
@@ -33,7 +38,8 @@
 //   --quiet MS         (keys) the pause that ends a burst (default 50)
 //   --log PREFIX       (keys) writes each burst to PREFIX.<burst>
 //   --limit SECONDS    how long the program may take in all (default 120)
-// Exit status: 0 when the program ran as expected, 1 when not, 2 on misuse.
+// Exit status: 0 when every run went as expected, 1 when not, 2 on misuse.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +47,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +65,9 @@ const std::map<std::string, std::string> keyBytes = {
     {"tab", "\t"}, {"space", " "}, {"enter", "\r"}, {"esc", "\033"}, {"f3", "\033OR"}};
 
 struct Options {
+    int runs = 1;
+    int warmup = 0;
+    std::vector<std::string> prepare;
     bool pty = false;
     int status = 0;
     std::vector<std::string> expected;
@@ -87,7 +97,15 @@ Options parse(int argc, char** argv)
     };
     for (; at < argc && std::strncmp(argv[at], "--", 2) == 0; ++at) {
         const std::string option = argv[at];
-        if (option == "--pty")
+        if (option == "--runs")
+            options.runs = std::atoi(value("--runs").c_str());
+        else if (option == "--warmup")
+            options.warmup = std::atoi(value("--warmup").c_str());
+        else if (option == "--prepare") {
+            std::istringstream words(value("--prepare"));
+            for (std::string word; words >> word;)
+                options.prepare.push_back(word);
+        } else if (option == "--pty")
             options.pty = true;
         else if (option == "--status")
             options.status = std::atoi(value("--status").c_str());
@@ -120,6 +138,8 @@ Options parse(int argc, char** argv)
         misuse(("unknown key " + options.quit).c_str());
     if (!options.launch.outputFile.empty() && (options.pty || std::strcmp(argv[1], "run") != 0))
         misuse("--stdout is for a run with no terminal");
+    if (options.runs < 1 || options.warmup < 0)
+        misuse("--runs needs one or more, --warmup none or more");
     if (argc - at < 2)
         misuse("a folder and a program are needed");
     options.launch.folder = argv[at++];
@@ -184,32 +204,41 @@ long long microseconds(const timeval& time)
     return static_cast<long long>(time.tv_sec) * 1'000'000 + time.tv_usec;
 }
 
-void printEnding(const Ending& ending)
+// What one run measured: numbers, and texts (a burst's bytes by kind).
+struct Figures {
+    std::vector<std::pair<std::string, long long>> numbers;
+    std::vector<std::pair<std::string, std::string>> texts;
+};
+
+void addEnding(Figures& figures, const Ending& ending)
 {
-    std::printf("user_us %lld\nsystem_us %lld\npeak_kib %ld\nstatus %d\n", microseconds(ending.usage.ru_utime),
-                microseconds(ending.usage.ru_stime), ending.usage.ru_maxrss, ending.status);
+    figures.numbers.insert(figures.numbers.end(), {{"user_us", microseconds(ending.usage.ru_utime)},
+                                                   {"system_us", microseconds(ending.usage.ru_stime)},
+                                                   {"peak_kib", ending.usage.ru_maxrss},
+                                                   {"status", ending.status}});
 }
 
-int runToEnd(Options options)
+std::optional<Figures> runToEnd(const Options& options)
 {
+    Figures figures;
     if (!options.pty) {
         const std::optional<PlainRun> run = runPlain(options.launch);
         if (!run || !endedAsExpected(options, run->ending, ""))
-            return 1;
-        std::printf("elapsed_us %lld\nterminal_bytes 0\n", microseconds(run->ending.at - run->started));
-        printEnding(run->ending);
-        return 0;
+            return std::nullopt;
+        figures.numbers = {{"elapsed_us", microseconds(run->ending.at - run->started)}, {"terminal_bytes", 0}};
+        addEnding(figures, run->ending);
+        return figures;
     }
     std::optional<PtySession> session = startInTerminal(options.launch);
     if (!session)
-        return 1;
+        return std::nullopt;
     const Ending ending = session->finish(options.limit);
     if (!endedAsExpected(options, ending, session->everything()))
-        return 1;
-    std::printf("elapsed_us %lld\nterminal_bytes %zu\n", microseconds(ending.at - session->started()),
-                session->everything().size());
-    printEnding(ending);
-    return 0;
+        return std::nullopt;
+    figures.numbers = {{"elapsed_us", microseconds(ending.at - session->started())},
+                       {"terminal_bytes", static_cast<long long>(session->everything().size())}};
+    addEnding(figures, ending);
+    return figures;
 }
 
 // VmHWM, RssAnon and RssFile of a running process, in KiB.
@@ -229,10 +258,12 @@ std::map<std::string, long> memoryOf(pid_t pid)
     return figures;
 }
 
-void report(const Options& options, const std::string& name, const Burst& burst, Clock::time_point from)
+void report(const Options& options, Figures& figures, const std::string& name, const Burst& burst,
+            Clock::time_point from)
 {
-    std::printf("%s_bytes %zu\n%s_us %lld\nkinds.%s %s\n", name.c_str(), burst.bytes.size(), name.c_str(),
-                microseconds(burst.lastByte - from), name.c_str(), describe(breakDown(burst.bytes)).c_str());
+    figures.numbers.insert(figures.numbers.end(), {{name + "_bytes", static_cast<long long>(burst.bytes.size())},
+                                                   {name + "_us", microseconds(burst.lastByte - from)}});
+    figures.texts.emplace_back("kinds." + name, describe(breakDown(burst.bytes)));
     if (!options.logPrefix.empty())
         std::ofstream(options.logPrefix + "." + name, std::ios::binary) << burst.bytes;
 }
@@ -247,40 +278,71 @@ bool burstFailed(const PtySession& session, const Burst& burst, const std::strin
     return true;
 }
 
-int typeKeys(Options options)
+std::optional<Figures> typeKeys(const Options& options)
 {
     constexpr milliseconds frameLimit{10'000};
     std::optional<PtySession> session = startInTerminal(options.launch);
     if (!session)
-        return 1;
+        return std::nullopt;
+    Figures figures;
     const Burst first = session->readBurst(options.ready, options.quiet, frameLimit);
     if (burstFailed(*session, first, "first frame"))
-        return 1;
-    report(options, "first_frame", first, session->started());
+        return std::nullopt;
+    report(options, figures, "first_frame", first, session->started());
     for (const std::string& key : options.keys) {
         const Clock::time_point typed = Clock::now();
         if (!session->type(keyBytes.at(key))) {
             std::fprintf(stderr, "kestrova-pty-bench: the terminal took no key\n");
-            return 1;
+            return std::nullopt;
         }
         const Burst answer = session->readBurst({}, options.quiet, frameLimit);
         if (burstFailed(*session, answer, key))
-            return 1;
-        report(options, key, answer, typed);
+            return std::nullopt;
+        report(options, figures, key, answer, typed);
     }
     const std::map<std::string, long> memory = memoryOf(session->pid());
     session->type(keyBytes.at(options.quit));
     const Ending ending = session->finish(options.limit);
     if (!endedAsExpected(options, ending, session->everything()))
-        return 1;
+        return std::nullopt;
     constexpr std::pair<const char*, const char*> memoryLabels[] = {
         {"VmHWM:", "hwm_kib"}, {"RssAnon:", "anon_kib"}, {"RssFile:", "file_kib"}};
     for (const auto& [name, label] : memoryLabels) {
         const auto found = memory.find(name);
-        std::printf("%s %ld\n", label, found == memory.end() ? -1L : found->second);
+        figures.numbers.emplace_back(label, found == memory.end() ? -1L : found->second);
     }
-    printEnding(ending);
-    return 0;
+    addEnding(figures, ending);
+    return figures;
+}
+
+// Runs the preparation to its end; false (with the reason) when it failed.
+bool prepared(const Options& options)
+{
+    if (options.prepare.empty())
+        return true;
+    const std::optional<PlainRun> run = runPlain(Launch{".", options.prepare, {}, ""});
+    if (run && run->ending.status == 0)
+        return true;
+    std::fprintf(stderr, "kestrova-pty-bench: the preparation %s failed\n", options.prepare[0].c_str());
+    return false;
+}
+
+// Every number as "name median min max" over the runs, in the order of the
+// first run; the texts of the first run.
+void printOver(const std::vector<Figures>& runs)
+{
+    for (std::size_t at = 0; at < runs.front().numbers.size(); ++at) {
+        std::vector<long long> values;
+        for (const Figures& run : runs)
+            values.push_back(run.numbers.at(at).second);
+        std::sort(values.begin(), values.end());
+        const std::size_t middle = values.size() / 2;
+        const long long median = values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+        std::printf("%s %lld %lld %lld\n", runs.front().numbers.at(at).first.c_str(), median, values.front(),
+                    values.back());
+    }
+    for (const auto& [name, text] : runs.front().texts)
+        std::printf("%s %s\n", name.c_str(), text.c_str());
 }
 
 }  // namespace
@@ -294,6 +356,17 @@ int main(int argc, char** argv)
     const std::string command = argv[1];
     if (command != "run" && command != "keys")
         misuse(("unknown command " + command).c_str());
-    Options options = parse(argc, argv);
-    return command == "run" ? runToEnd(std::move(options)) : typeKeys(std::move(options));
+    const Options options = parse(argc, argv);
+    std::vector<Figures> runs;
+    for (int run = 0; run < options.warmup + options.runs; ++run) {
+        if (!prepared(options))
+            return 1;
+        std::optional<Figures> figures = command == "run" ? runToEnd(options) : typeKeys(options);
+        if (!figures)
+            return 1;
+        if (run >= options.warmup)
+            runs.push_back(std::move(*figures));
+    }
+    printOver(runs);
+    return 0;
 }
