@@ -34,7 +34,11 @@ constexpr std::array rows{
                 "name, size in bytes, date and time (YYYY-MM-DD HH:MM:SS, as\n"
                 "stored) and checksum (8 hex digits), separated by tabs. In a\n"
                 "name, a byte that is not printable ASCII is shown as \\xHH and\n"
-                "a backslash as \\\\. An album with no photos prints nothing.",
+                "a backslash as \\\\. An album with no photos prints nothing. A\n"
+                "damaged entry (not at its own offset, its photo past the end,\n"
+                "its name not a plain file name, its date or time impossible)\n"
+                "is said on standard error instead of its line, with what is\n"
+                "wrong, and the status is 1.",
     },
     CommandRow{
         .name = "test",
