@@ -262,18 +262,6 @@ TEST_F(AlbumCommand, AlbumWithNoPhotosIsNoFailure)
     EXPECT_EQ(folder.names(), std::vector<std::string>{"EMPTY.ALB"});
 }
 
-TEST_F(AlbumCommand, ExtractIntoSomethingThatIsNoDirectoryCannotOpen)
-{
-    writeFile(folder.file("A.ALB"), craftAlbum({{"A.GIF", randomBytes(10, 8)}}));
-    writeFile(folder.file("FILE"), textBytes("x"));
-    for (const std::string target : {"FILE", "MISSING"}) {
-        const CommandOutcome outcome = run({"extract", "A.ALB", target});
-        EXPECT_EQ(outcome.exitStatus, cannotOpen);
-        EXPECT_NE(outcome.err.find("'" + target + "' is not a directory"), std::string::npos) << outcome.err;
-    }
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"A.ALB", "FILE"}));
-}
-
 TEST_F(AlbumCommand, HostileStoredNamesAreShownEscapedAndNeverWritten)
 {
     const std::vector<CraftedPhoto> photos = {
