@@ -36,7 +36,7 @@ ExitStatus runList(const Invocation& invocation)
     }
     if (damaged > 0)
         reportProblem(quotedName(albumPath) + " is damaged: " + std::to_string(damaged) + " of its " +
-                      std::to_string(entries.size()) + " entries are not listed");
+                      std::to_string(entries.size()) + " entries are not listed; salvage may recover their photos");
     // A listing that did not reach its reader (a full disk, a closed pipe)
     // must not look complete.
     if (!standardOutputReached()) {
