@@ -18,6 +18,10 @@ ExitStatus cannotOpen(const std::string& text)
     return ExitStatus::cannotOpen;
 }
 
+// ": " and the system's words for why the call that just failed did, to be
+// taken before another call.
+std::string reasonNow() { return systemReason(album::failedCall(album::StoreFault::cannotOpen)); }
+
 // What holds the name, for the message: what it leads to, or the link itself.
 std::optional<platform::FileKind> kindAt(platform::FolderHandle parent, const std::string& name)
 {
@@ -35,6 +39,7 @@ ExitStatus openTargetFolder(const std::string& path, platform::FileHolder& folde
     folder = platform::FileHolder(files.openFolder(path));
     if (folder.isOpen())
         return ExitStatus::success;
+    const std::string openReason = reasonNow();
 
     // "new/" names the folder "new" as much as "new" does.
     const std::size_t end = path.find_last_not_of(platform::pathSeparator);
@@ -47,18 +52,23 @@ ExitStatus openTargetFolder(const std::string& path, platform::FileHolder& folde
                           "and " + quotedName(parts.folder) + " is not a directory either");
     if (const std::optional<platform::FileKind> kind = kindAt(parent.get(), parts.name)) {
         if (*kind == platform::FileKind::folder)
-            return cannotOpen("cannot open the directory " + quotedName(path));
+            return cannotOpen("cannot open the directory " + quotedName(path) + openReason);
         return cannotOpen(quotedName(path) + " is not a directory: it is " + kindName(*kind));
     }
     if (beforeMaking) {
         if (const ExitStatus refused = beforeMaking(); refused != ExitStatus::success)
             return refused;
     }
-    // Made meanwhile by someone else is as good as made here.
-    if (files.makeFolderAt(parent.get(), parts.name) != 0 && !files.statusAt(parent.get(), parts.name, false))
-        return cannotOpen("cannot make the directory " + quotedName(path));
+    if (files.makeFolderAt(parent.get(), parts.name) != 0) {
+        const std::string makeReason = reasonNow();
+        // Made meanwhile by someone else is as good as made here.
+        if (!files.statusAt(parent.get(), parts.name, false))
+            return cannotOpen("cannot make the directory " + quotedName(path) + makeReason);
+    }
     folder = platform::FileHolder(files.openFolder(path));
-    return folder.isOpen() ? ExitStatus::success : cannotOpen("cannot open the directory " + quotedName(path));
+    if (!folder.isOpen())
+        return cannotOpen("cannot open the directory " + quotedName(path) + reasonNow());
+    return ExitStatus::success;
 }
 
 }  // namespace kestrova::cli

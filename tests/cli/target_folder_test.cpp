@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "album_command_fixture.h"
+#include "cli/target_folder.h"
 #include "support/album_bytes.h"
+#include "support/forwarding_file_services.h"
 
 namespace kestrova::testing {
 namespace {
@@ -99,6 +101,36 @@ TEST_P(TargetFolder, NoneIsMadeForAnAlbumThatCannotBeOpened)
 
 INSTANTIATE_TEST_SUITE_P(Commands, TargetFolder, ::testing::Values("extract", "salvage"),
                          [](const auto& info) { return info.param; });
+
+// A folder the system refuses to make is reported with the system's reason.
+class ReadOnlyFolders final : public ForwardingFileServices {
+public:
+    int makeFolderAt(FolderHandle, const std::string&) override
+    {
+        errno = EROFS;
+        return -1;
+    }
+};
+
+TEST(TargetFolderMaking, ARefusalGivesTheSystemsReasonAndNoFolder)
+{
+    ScratchDir scratch;
+    ReadOnlyFolders readOnly;
+    platform::FileHolder target;
+    cli::ExitStatus status;
+    {
+        platform::ScopedFileServices scoped(readOnly);
+        ::testing::internal::CaptureStderr();
+        status = cli::openTargetFolder(scratch.file("NEW"), target);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("cannot make the directory '" + scratch.file("NEW") + "': Read-only file system"),
+                  std::string::npos)
+            << err;
+    }
+    EXPECT_EQ(status, cli::ExitStatus::cannotOpen);
+    EXPECT_FALSE(target.isOpen());
+    EXPECT_TRUE(scratch.names().empty());
+}
 
 // extract TRIP.ALB SUNSET.GIF is the photo asked for without the "." before it.
 TEST_F(AlbumCommand, ExtractIntoAMissingFolderNamedAsAPhotoMakesNothingAndShowsTheForm)

@@ -870,6 +870,8 @@ int MemoryFileServices::makeFolderAt(FolderHandle folder, const std::string& nam
     if (!change())
         return -1;
     const std::optional<Lookup> found = lookUp(folderOf(folder), name, false);
+    if (found && found->node)
+        errno = EEXIST;
     if (!found || found->name.empty() || found->node || !mayAccess(*found->folder, 2))
         return -1;
     found->folder->entries[found->name] = newNode(FileKind::folder, 0755);
