@@ -6,6 +6,7 @@
 #include "album/pending_photo.h"
 #include "album/photo_copy.h"
 #include "album/record_io.h"
+#include "platform/dos_stamp.h"
 
 namespace kestrova::album {
 
@@ -210,6 +211,17 @@ StoreFault extractPhotoAs(FileHandle album, const AlbumEntry& entry, const std::
 StoreFault verifyPhoto(FileHandle album, const AlbumEntry& entry)
 {
     return copyPhoto(album, entry, CopyTarget::nowhere());
+}
+
+EntryFlaws inspectEntry(FileHandle album, const AlbumEntry& entry, std::int64_t albumLength)
+{
+    EntryFlaws flaws;
+    flaws.misplaced = !entryMatchesFile(album, entry);
+    // Where a misplaced entry says its photo ends means nothing.
+    flaws.pastTheEnd = !flaws.misplaced && photoOffset(entry) + entry.dataSize > albumLength;
+    flaws.nameRefused = !isPlainFileName(entry.name());
+    flaws.impossibleStamp = !platform::isPossibleStamp(platform::DosStamp{entry.fileDate, entry.fileTime});
+    return flaws;
 }
 
 StoreFault writePhoto(FileHandle album, const AlbumEntry& entry, FileHandle to)

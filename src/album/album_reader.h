@@ -78,6 +78,19 @@ StoreFault verifyPhoto(platform::FileHandle album, const AlbumEntry& entry);
 // takes the photo from there (a picture decoder); false when it cannot.
 bool seekToPhoto(platform::FileHandle album, const AlbumEntry& entry);
 
+// What an entry shows wrong without its photo being read: the checks an
+// extraction makes before it reads a byte, and the stored stamp and length.
+struct EntryFlaws {
+    bool misplaced = false;        // not at its own offset, or a negative size
+    bool pastTheEnd = false;       // the album ends before its photo does
+    bool nameRefused = false;      // empty, or not a plain file name
+    bool impossibleStamp = false;  // a date or time that no clock shows
+    bool any() const { return misplaced || pastTheEnd || nameRefused || impossibleStamp; }
+};
+
+// One record read, at the entry's own offset; albumLength is the file's.
+EntryFlaws inspectEntry(platform::FileHandle album, const AlbumEntry& entry, std::int64_t albumLength);
+
 // Verifies the photo, then copies it to the stream `to` (standard output,
 // say): nothing is written for a damaged photo. writeFailed when `to` did
 // not take every byte.

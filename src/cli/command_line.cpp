@@ -50,6 +50,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
         invocation.album = arguments[1];
     if (shape.folderAt != noOperand)
         invocation.targetDirectory = operands >= shape.folderAt ? arguments[shape.folderAt] : ".";
+    // An empty DIR is most often a variable left unset, not the current folder.
+    if (shape.folderAt != noOperand && invocation.targetDirectory.empty())
+        return refused(first + " takes no empty DIR: give . for the current directory");
     const auto operandsEnd = arguments.begin() + static_cast<std::ptrdiff_t>(1 + operands);
     if (shape.photosFrom != noOperand && operands >= shape.photosFrom)
         invocation.photos.assign(arguments.begin() + static_cast<std::ptrdiff_t>(shape.photosFrom), operandsEnd);

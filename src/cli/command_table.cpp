@@ -34,7 +34,11 @@ constexpr std::array rows{
                 "name, size in bytes, date and time (YYYY-MM-DD HH:MM:SS, as\n"
                 "stored) and checksum (8 hex digits), separated by tabs. In a\n"
                 "name, a byte that is not printable ASCII is shown as \\xHH and\n"
-                "a backslash as \\\\. An album with no photos prints nothing.",
+                "a backslash as \\\\. An album with no photos prints nothing. A\n"
+                "damaged entry (not at its own offset, its photo past the end,\n"
+                "its name not a plain file name, its date or time impossible)\n"
+                "is said on standard error instead of its line, with what is\n"
+                "wrong, and the status is 1.",
     },
     CommandRow{
         .name = "test",
@@ -52,6 +56,9 @@ constexpr std::array rows{
         .help = "write every sound photo into DIR (default: the current\n"
                 "directory; give . for it before PHOTOs) under its stored name,\n"
                 "with its stored date and time, replacing a file of that name.\n"
+                "A missing DIR is made (not its parent); a missing DIR that is\n"
+                "the name of a photo of the album is refused, with the form\n"
+                "that extracts that photo. An empty DIR is refused.\n"
                 "Given PHOTO names (letter case ignored, as in DOS names), only\n"
                 "those; a name the album lacks is reported. A photo that cannot\n"
                 "be written is reported and skipped; a file of its name is left\n"
@@ -64,10 +71,11 @@ constexpr std::array rows{
         .synopsis = "ALBUM [DIR]",
         .help = "search all of a damaged ALBUM for photo entries that stand at\n"
                 "their own offset, whatever its header and chain say, and\n"
-                "extract each sound one into DIR as extract does. Every photo\n"
-                "found is reported on standard error: recovered, or why not (cut\n"
-                "short, damaged, its name refused). A second photo of a name\n"
-                "goes under that name with ~1 (~2, ...) before its extension.",
+                "extract each sound one into DIR as extract does (a missing DIR\n"
+                "is made, an empty one refused). Every photo found is reported\n"
+                "on standard error: recovered, or why not (cut short, damaged,\n"
+                "its name refused). A second photo of a name goes under that\n"
+                "name with ~1 (~2, ...) before its extension.",
     },
     CommandRow{
         .name = "cat",

@@ -7,6 +7,7 @@
 #include "cli/command_table.h"
 #include "cli/fault_text.h"
 #include "cli/messages.h"
+#include "cli/target_folder.h"
 
 namespace kestrova::cli {
 namespace {
@@ -31,6 +32,23 @@ bool isChosen(const album::AlbumEntry& entry, const std::vector<std::string>& ch
            std::ranges::any_of(chosenPhotos, [&](const std::string& name) { return isNamed(entry, name); });
 }
 
+// A missing DIR that is the name of a photo of the album is that photo asked
+// for without the "." before it; a folder of its name would hide the slip.
+ExitStatus refusePhotoAsFolder(const AlbumSession& session, const Invocation& invocation)
+{
+    const std::string& name = invocation.targetDirectory;
+    if (!session.photoNamed(name))
+        return ExitStatus::success;
+    std::string form = "kestrova-album extract";
+    for (const std::string& word : {quotedName(invocation.album), std::string("."), quotedName(name)})
+        form.append(" ").append(word);
+    for (const std::string& photo : invocation.photos)
+        form.append(" ").append(quotedName(photo));
+    reportProblem(quotedName(name) + " is a photo of " + quotedName(invocation.album) +
+                  ", not a directory; to extract it here: " + form);
+    return ExitStatus::usageError;
+}
+
 }  // namespace
 
 ExitStatus runExtract(const Invocation& invocation)
@@ -39,14 +57,13 @@ ExitStatus runExtract(const Invocation& invocation)
     const std::string& targetDirectory = invocation.targetDirectory;
     // Every photo, or only the chosen ones (letter case ignored).
     const std::vector<std::string>& chosenPhotos = invocation.photos;
-    // Opened once: every photo goes into this folder, whatever happens to its path meanwhile.
-    const platform::FileHolder target(platform::fileServices().openFolder(targetDirectory));
-    if (!target.isOpen()) {
-        reportProblem(quotedName(targetDirectory) + " is not a directory");
-        return ExitStatus::cannotOpen;
-    }
     AlbumSession session;
     if (const ExitStatus opened = session.open(albumPath); opened != ExitStatus::success)
+        return opened;
+    // Opened once: every photo goes into this folder, whatever happens to its path meanwhile.
+    platform::FileHolder target;
+    const BeforeMaking refusePhoto = [&] { return refusePhotoAsFolder(session, invocation); };
+    if (const ExitStatus opened = openTargetFolder(targetDirectory, target, refusePhoto); opened != ExitStatus::success)
         return opened;
 
     ExitStatus result = everyChosenPhotoIsThere(session, albumPath, chosenPhotos) ? ExitStatus::success

@@ -4,6 +4,7 @@
 #include "cli/command_table.h"
 #include "cli/fault_text.h"
 #include "cli/messages.h"
+#include "cli/target_folder.h"
 
 namespace kestrova::cli {
 
@@ -11,15 +12,13 @@ ExitStatus runSalvage(const Invocation& invocation)
 {
     const std::string& albumPath = invocation.album;
     const std::string& targetDirectory = invocation.targetDirectory;
-    // Opened once, as for extract.
-    const platform::FileHolder target(platform::fileServices().openFolder(targetDirectory));
-    if (!target.isOpen()) {
-        reportProblem(quotedName(targetDirectory) + " is not a directory");
-        return ExitStatus::cannotOpen;
-    }
     const album::OpenedAlbum file = album::openRegularFile(albumPath, album::AlbumAccess::readOnly);
     if (!file.album.isOpen())
         return reportOpenFailure(albumPath, file.fault);
+    // Opened once, as for extract.
+    platform::FileHolder target;
+    if (const ExitStatus opened = openTargetFolder(targetDirectory, target); opened != ExitStatus::success)
+        return opened;
 
     const album::SalvageResult result = album::salvagePhotos(
         file.album.get(), target.get(), [&](const album::SalvageFind& find) { reportProblem(salvageOutcome(find, targetDirectory)); });

@@ -21,13 +21,16 @@ constexpr std::string_view exitStatuses =
     "  1  a photo is damaged, or could not be extracted, recovered, written or\n"
     "     added (create then writes no album), or a chosen PHOTO is not in the\n"
     "     album, or the album's directory cannot be read (it is cut short or\n"
-    "     counts more than 511 photos), or the listing or this help could not\n"
-    "     be written, or the photo to show is not a GIF that can be drawn, or\n"
-    "     an extraction failed while browse ran\n"
+    "     counts more than 511 photos) or holds a damaged entry, or the listing\n"
+    "     or this help could not be written, or the photo to show is not a GIF\n"
+    "     that can be drawn, or an extraction failed while browse ran\n"
     "  2  usage error (show with no --width anywhere but on a terminal, and\n"
-    "     browse anywhere but on a terminal that shows colours, too)\n"
-    "  3  the album cannot be opened or created, or DIR is not a directory;\n"
-    "     for browse also an album whose directory cannot be read\n"
+    "     browse anywhere but on a terminal that shows colours, too; an empty\n"
+    "     DIR; a DIR that does not exist and is the name of a photo in the\n"
+    "     album)\n"
+    "  3  the album cannot be opened or created, or DIR is not a directory and\n"
+    "     cannot be made; for browse also an album whose directory cannot be\n"
+    "     read\n"
     "  4  the file is not an album (for salvage: nothing in it looks like one)\n";
 
 // Words joined by spaces into lines of at most helpWidth, each ended.

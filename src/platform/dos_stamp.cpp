@@ -16,24 +16,8 @@ DosStamp pack(int year, int month, int day, int hour, int minute, int second)
     return stamp;
 }
 
-}  // namespace
-
-DosStamp stampFromTime(std::time_t when)
-{
-    std::tm local{};
-    if (!localtime_r(&when, &local))
-        return pack(firstYear, 1, 1, 0, 0, 0);
-    const int year = local.tm_year + 1900;
-    if (year < firstYear)
-        return pack(firstYear, 1, 1, 0, 0, 0);
-    if (year > lastYear)
-        return pack(lastYear, 12, 31, 23, 59, 58);
-    // A leap second (tm_sec 60) has no place in the packed form.
-    const int second = local.tm_sec > 59 ? 59 : local.tm_sec;
-    return pack(year, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, second);
-}
-
-std::optional<std::time_t> timeFromStamp(DosStamp stamp)
+// The stamp's fields read as universal time, when they name a possible moment.
+std::optional<std::time_t> universalTimeFromStamp(DosStamp stamp)
 {
     const int year = firstYear + (stamp.date >> 9);
     const int month = (stamp.date >> 5) & 0x0F;
@@ -55,6 +39,34 @@ std::optional<std::time_t> timeFromStamp(DosStamp stamp)
     // A day the month does not have (31 April) comes back moved into the next month.
     if (asUniversal == static_cast<std::time_t>(-1) || fields.tm_mon != month - 1)
         return std::nullopt;
+    return asUniversal;
+}
+
+}  // namespace
+
+DosStamp stampFromTime(std::time_t when)
+{
+    std::tm local{};
+    if (!localtime_r(&when, &local))
+        return pack(firstYear, 1, 1, 0, 0, 0);
+    const int year = local.tm_year + 1900;
+    if (year < firstYear)
+        return pack(firstYear, 1, 1, 0, 0, 0);
+    if (year > lastYear)
+        return pack(lastYear, 12, 31, 23, 59, 58);
+    // A leap second (tm_sec 60) has no place in the packed form.
+    const int second = local.tm_sec > 59 ? 59 : local.tm_sec;
+    return pack(year, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, second);
+}
+
+bool isPossibleStamp(DosStamp stamp) { return universalTimeFromStamp(stamp).has_value(); }
+
+std::optional<std::time_t> timeFromStamp(DosStamp stamp)
+{
+    const std::optional<std::time_t> universal = universalTimeFromStamp(stamp);
+    if (!universal)
+        return std::nullopt;
+    const std::time_t asUniversal = *universal;
     // The same reading in local time: less the zone's offset at that moment,
     // found again from the first guess so that summer time is right. Asked of
     // localtime_r, which reads the zone's rules once, where mktime would look

@@ -13,8 +13,12 @@ namespace kestrova::platform {
 // the last, and an odd second is rounded down to the even one before it.
 DosStamp stampFromTime(std::time_t when);
 
-// The local time a stamp stands for; empty when a field is out of range
-// (month 0 or 13, day 0, hour 24, minute 60, seconds/2 of 30 or more).
+// Whether every field names a moment a clock can show: no month 0 or 13, no
+// day 0 or one the month lacks (31 April), no hour 24, minute 60 or
+// seconds/2 of 30 or more.
+bool isPossibleStamp(DosStamp stamp);
+
+// The local time a stamp stands for; empty when it is not a possible one.
 std::optional<std::time_t> timeFromStamp(DosStamp stamp);
 
 // A stamp as YYYY-MM-DD HH:MM:SS, field by field as stored: no time zone is

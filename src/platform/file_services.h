@@ -181,6 +181,9 @@ public:
     // as createTemporaryAt would; its name goes to nameOut. 0, or -1.
     virtual int nameUnnamedTemporaryAt(FileHandle handle, FolderHandle folder, std::string& nameOut) = 0;
     virtual int removeAt(FolderHandle folder, const std::string& name) = 0;
+    // Make a folder of that name inside folder, with what any new folder
+    // gets (all permissions less the umask). 0, or -1 (also when the name is taken).
+    virtual int makeFolderAt(FolderHandle folder, const std::string& name) = 0;
     // Put a file under a new name in the same folder, replacing whatever had it.
     virtual int renameAt(FolderHandle folder, const std::string& from, const std::string& to) = 0;
     // The same, only if nothing has that name yet (RENAME_NOREPLACE).

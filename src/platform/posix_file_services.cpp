@@ -436,6 +436,11 @@ public:
         return 0;
     }
 
+    int makeFolderAt(FolderHandle folder, const std::string& name) override
+    {
+        return untilNotInterrupted([&] { return ::mkdirat(folder, name.c_str(), 0777); }) == 0 ? 0 : -1;
+    }
+
     int renameAt(FolderHandle folder, const std::string& from, const std::string& to) override
     {
         if (untilNotInterrupted([&] { return ::renameat(folder, from.c_str(), folder, to.c_str()); }) != 0)

@@ -262,18 +262,6 @@ TEST_F(AlbumCommand, AlbumWithNoPhotosIsNoFailure)
     EXPECT_EQ(folder.names(), std::vector<std::string>{"EMPTY.ALB"});
 }
 
-TEST_F(AlbumCommand, ExtractIntoSomethingThatIsNoDirectoryCannotOpen)
-{
-    writeFile(folder.file("A.ALB"), craftAlbum({{"A.GIF", randomBytes(10, 8)}}));
-    writeFile(folder.file("FILE"), textBytes("x"));
-    for (const std::string target : {"FILE", "MISSING"}) {
-        const CommandOutcome outcome = run({"extract", "A.ALB", target});
-        EXPECT_EQ(outcome.exitStatus, cannotOpen);
-        EXPECT_NE(outcome.err.find("'" + target + "' is not a directory"), std::string::npos) << outcome.err;
-    }
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"A.ALB", "FILE"}));
-}
-
 TEST_F(AlbumCommand, HostileStoredNamesAreShownEscapedAndNeverWritten)
 {
     const std::vector<CraftedPhoto> photos = {
@@ -283,11 +271,14 @@ TEST_F(AlbumCommand, HostileStoredNamesAreShownEscapedAndNeverWritten)
     };
     writeFile(folder.file("HOSTILE.ALB"), craftAlbum(photos));
 
+    // Names no extraction would write are damage to list too, shown escaped.
     const CommandOutcome listed = run({"list", "HOSTILE.ALB"});
-    EXPECT_EQ(listed.exitStatus, success);
-    EXPECT_EQ(listed.out, "\\x1b[2J.GIF\t3\t2025-01-12 13:26:36\t00000126\n"
-                          "\\x9b31m\\\\.GIF\t2\t2025-01-12 13:26:36\t000000c9\n"
-                          "FINE.GIF\t1\t2025-01-12 13:26:36\t00000066\n");
+    EXPECT_EQ(listed.exitStatus, photoFailed);
+    EXPECT_EQ(listed.out, "FINE.GIF\t1\t2025-01-12 13:26:36\t00000066\n");
+    EXPECT_NE(listed.err.find("entry 1 ('\\x1b[2J.GIF') is damaged: its stored name is not a plain file name"),
+              std::string::npos)
+        << listed.err;
+    EXPECT_NE(listed.err.find("entry 2 ('\\x9b31m\\\\.GIF') is damaged"), std::string::npos) << listed.err;
 
     ScratchDir out;
     const CommandOutcome extracted = run({"extract", "HOSTILE.ALB", out.path()});
@@ -297,7 +288,7 @@ TEST_F(AlbumCommand, HostileStoredNamesAreShownEscapedAndNeverWritten)
         << extracted.err;
     EXPECT_NE(extracted.err.find("'\\x9b31m\\\\.GIF' not extracted"), std::string::npos) << extracted.err;
     EXPECT_EQ(out.names(), std::vector<std::string>{"FINE.GIF"});
-    for (const std::string* text : {&listed.out, &extracted.err})
+    for (const std::string* text : {&listed.out, &listed.err, &extracted.err})
         EXPECT_TRUE(std::none_of(text->begin(), text->end(), [](char c) {
             const auto byte = static_cast<unsigned char>(c);
             return (byte < 0x20 && c != '\t' && c != '\n') || byte >= 0x7F;

@@ -51,7 +51,7 @@ struct RefusedCase {
     std::string problem;
 };
 
-TEST(CommandLine, RefusesUnknownCommandsAndWrongCounts)
+TEST(CommandLine, RefusesUnknownCommandsWrongCountsAndAnEmptyDir)
 {
     const RefusedCase cases[] = {
         {{}, "no command given"},
@@ -72,6 +72,10 @@ TEST(CommandLine, RefusesUnknownCommandsAndWrongCounts)
         {{"-V"}, "unknown command '-V'"},
         {{"create"}, "wrong number of arguments for create"},
         {{"create", "A.ALB"}, "wrong number of arguments for create"},
+        // An unset $DEST gives an empty DIR, which is not the current directory.
+        {{"extract", "A.ALB", ""}, "extract takes no empty DIR: give . for the current directory"},
+        {{"extract", "A.ALB", "", "P1.GIF"}, "extract takes no empty DIR: give . for the current directory"},
+        {{"salvage", "A.ALB", ""}, "salvage takes no empty DIR: give . for the current directory"},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));

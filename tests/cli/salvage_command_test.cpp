@@ -175,7 +175,7 @@ TEST_F(AlbumCommand, SalvageOfWhatCannotBeOpenedOrIntoNoFolderCannotOpen)
         {{"salvage", "MISSING.ALB"}, "cannot open 'MISSING.ALB': no such file"},
         {{"salvage", "."}, "cannot open '.': not a regular file"},
         {{"salvage", "THE.ALB", "FILE"}, "'FILE' is not a directory"},
-        {{"salvage", "THE.ALB", "MISSING"}, "'MISSING' is not a directory"},
+        {{"salvage", "THE.ALB", "MISSING/NEW"}, "'MISSING/NEW' is not a directory and cannot be made"},
     };
     for (const auto& c : cases) {
         const CommandOutcome outcome = run(c.arguments);

@@ -76,7 +76,7 @@ TEST(TimeFromStamp, FollowsSummerTime)
     ::tzset();
 }
 
-TEST(TimeFromStamp, RefusesFieldsOutOfRange)
+TEST(TimeFromStamp, RefusesImpossibleFieldsAndTakesEveryPossibleOne)
 {
     ::setenv("TZ", "UTC", 1);
     ::tzset();
@@ -88,9 +88,20 @@ TEST(TimeFromStamp, RefusesFieldsOutOfRange)
         {0x0021, 60 << 5},   // minute 60
         {0x0021, 30},        // 60 seconds
         {0x009F, 0},         // 31 April
+        {0x0A5D, 0},         // 29 February 1985
+        {0x0000, 0},         // all zero, as a wiped entry holds
     };
-    for (DosStamp stamp : bad)
+    for (DosStamp stamp : bad) {
         EXPECT_FALSE(timeFromStamp(stamp)) << std::hex << stamp.date << " " << stamp.time;
+        EXPECT_FALSE(isPossibleStamp(stamp)) << std::hex << stamp.date << " " << stamp.time;
+    }
+    const DosStamp good[] = {
+        {0x0021, 0},       // 1980-01-01 00:00:00
+        {0x585D, 0},       // 29 February 2024
+        {0xFF9F, 0xBF7D},  // 2107-12-31 23:59:58
+    };
+    for (DosStamp stamp : good)
+        EXPECT_TRUE(isPossibleStamp(stamp)) << std::hex << stamp.date << " " << stamp.time;
 }
 
 TEST(StampText, FieldsAreShownAsStoredWithNoTimeZone)

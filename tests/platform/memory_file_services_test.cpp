@@ -167,6 +167,18 @@ TEST_F(MemoryFileServicesTest, RenamingReplacesOnlyWhenAsked)
     EXPECT_EQ(files.namesIn("photos"), std::vector<std::string>{"SUB"});
 }
 
+TEST_F(MemoryFileServicesTest, AFolderIsMadeOnlyUnderAFreeName)
+{
+    files.makeFile("photos/FILE", textBytes("f"));
+    const FolderHandle folder = files.openFolder("photos");
+    EXPECT_EQ(files.makeFolderAt(folder, "NEW"), 0);
+    EXPECT_EQ(files.statusAt(folder, "NEW", false)->kind, FileKind::folder);
+    EXPECT_EQ(files.makeFolderAt(folder, "NEW"), -1);
+    EXPECT_EQ(files.makeFolderAt(folder, "FILE"), -1);
+    EXPECT_EQ(files.bytesOf("photos/FILE"), textBytes("f"));
+    EXPECT_EQ(files.namesIn("photos"), (std::vector<std::string>{"FILE", "NEW"}));
+}
+
 TEST_F(MemoryFileServicesTest, AFolderHandleStaysWithItsFolderThroughARename)
 {
     const FolderHandle home = files.openFolder(".");

@@ -413,6 +413,24 @@ TEST_F(FileServicesTest, AFolderListsEachEntryWithItsKindAndSize)
     EXPECT_FALSE(files().listFolder("FILE"));
 }
 
+TEST_F(FileServicesTest, AFolderIsMadeOnlyUnderAFreeNameWithTheUmaskApplied)
+{
+    writeFile("FILE", textBytes("f"));
+    fs::create_symlink("NOWHERE", "LINK");
+    const platform::FileHolder here(files().openFolder("."));
+    const mode_t mask = ::umask(027);
+    EXPECT_EQ(files().makeFolderAt(here.get(), "NEW"), 0);
+    ::umask(mask);
+    const std::optional<platform::FileStatus> made = files().statusAt(here.get(), "NEW", false);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->kind, platform::FileKind::folder);
+    EXPECT_EQ(made->permissions, 0750u);
+    for (const std::string taken : {"NEW", "FILE", "LINK"})
+        EXPECT_EQ(files().makeFolderAt(here.get(), taken), -1) << taken;
+    EXPECT_EQ(readFile("FILE"), textBytes("f"));
+    EXPECT_FALSE(fs::exists("NOWHERE")) << "a link's target is never made";
+}
+
 TEST_F(FileServicesTest, PermissionsAndFlushesGoThroughAHandle)
 {
     writeFile("FILE", textBytes("x"));

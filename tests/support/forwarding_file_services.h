@@ -125,6 +125,10 @@ public:
     {
         return admit() ? below_.removeAt(folder, name) : -1;
     }
+    int makeFolderAt(FolderHandle folder, const std::string& name) override
+    {
+        return admit() ? below_.makeFolderAt(folder, name) : -1;
+    }
     int renameAt(FolderHandle folder, const std::string& from, const std::string& to) override
     {
         return admit() ? below_.renameAt(folder, from, to) : -1;

@@ -865,6 +865,19 @@ int MemoryFileServices::removeAt(FolderHandle folder, const std::string& name)
     return 0;
 }
 
+int MemoryFileServices::makeFolderAt(FolderHandle folder, const std::string& name)
+{
+    if (!change())
+        return -1;
+    const std::optional<Lookup> found = lookUp(folderOf(folder), name, false);
+    if (found && found->node)
+        errno = EEXIST;
+    if (!found || found->name.empty() || found->node || !mayAccess(*found->folder, 2))
+        return -1;
+    found->folder->entries[found->name] = newNode(FileKind::folder, 0755);
+    return 0;
+}
+
 RenameOutcome MemoryFileServices::moveEntry(FolderHandle folder, const std::string& from, const std::string& to,
                                             bool replace)
 {

@@ -117,6 +117,7 @@ public:
     int nameUnnamedTemporaryAt(platform::FileHandle handle, platform::FolderHandle folder,
                                std::string& nameOut) override;
     int removeAt(platform::FolderHandle folder, const std::string& name) override;
+    int makeFolderAt(platform::FolderHandle folder, const std::string& name) override;
     int renameAt(platform::FolderHandle folder, const std::string& from, const std::string& to) override;
     platform::RenameOutcome renameIfFreeAt(platform::FolderHandle folder, const std::string& from,
                                            const std::string& to) override;
