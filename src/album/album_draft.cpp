@@ -3,6 +3,7 @@
 #include "album/album_format.h"
 #include "album/album_reader.h"
 #include "album/album_writer.h"
+#include "album/kept_attributes.h"
 #include "album/name_placement.h"
 #include "platform/path_parts.h"
 
@@ -23,13 +24,81 @@ DraftStart refused(StoreFault fault, FileKind kind = FileKind::unknown)
     return start;
 }
 
+// A look-up that failed found nothing there only where the system says so;
+// any other failure (no right to look, an I/O error) must not be taken for
+// a free name, or an album there would be replaced without its permissions,
+// owner or flush.
+StoreFault failedLookup()
+{
+    const StoreFault lookup = failedCall(StoreFault::lookupFailed);
+    return platform::nothingNamed(lookup.systemError) ? StoreFault(StoreFault::notFound) : lookup;
+}
+
+// Whether a link in folder may be followed by this user: in a folder anyone
+// may write to but only owners may delete from (sticky, as /tmp), anyone
+// could have put it there, so only a link of the user's own or of the
+// folder's owner is, as the kernel's protected_symlinks rule has it.
+StoreFault linkTrusted(platform::FolderHandle folder, const FileStatus& link)
+{
+    const std::optional<FileStatus> holder = fileServices().statusOf(folder);
+    if (!holder)
+        return failedCall(StoreFault::lookupFailed);
+    const bool openToAll = (holder->permissions & 01000) != 0 && (holder->permissions & 0002) != 0;
+    if (openToAll && link.owner != platform::effectiveUser() && link.owner != holder->owner)
+        return StoreFault::untrustedLink;
+    return StoreFault::none;
+}
+
+// Whether the regular file at path is still target and already an album:
+// a link at the album's name is followed to nothing else, so that no link
+// can make a build replace some other file with an album.
+StoreFault leadsToAlbum(const std::string& path, const FileStatus& target)
+{
+    platform::FileServices& files = fileServices();
+    const FileHolder file(files.openReadOnly(path));
+    if (!file.isOpen())
+        return failedCall(StoreFault::lookupFailed);
+    const std::optional<FileStatus> opened = files.statusOf(file.get());
+    if (!opened || opened->identity != target.identity)
+        return StoreFault::cannotOpen;
+    return readAlbumMagic(file.get()) ? StoreFault::none : StoreFault::linkNotToAlbum;
+}
+
+// The draft goes beside the album the link at its name leads to, which it
+// replaces; the link stays. target: what the link leads to, when anything.
+StoreFault followLink(const FileStatus& link, AlbumDraft& draft, std::optional<FileStatus>& target)
+{
+    platform::FileServices& files = fileServices();
+    if (const StoreFault trusted = linkTrusted(draft.folder.get(), link); trusted != StoreFault::none)
+        return trusted;
+    target = files.statusAt(draft.folder.get(), draft.finalName, true);
+    if (!target) {
+        const StoreFault lookup = failedLookup();
+        return lookup == StoreFault::notFound ? StoreFault() : lookup;  // a link that leads nowhere
+    }
+    if (target->kind != FileKind::regular)
+        return StoreFault::none;
+    const std::optional<std::string> targetPath = files.resolvedPathAt(draft.folder.get(), draft.finalName);
+    if (!targetPath)
+        return failedCall(StoreFault::lookupFailed);
+    const platform::PathParts place = platform::splitPath(*targetPath);
+    draft.folder = FileHolder(files.openFolder(place.folder));
+    draft.finalName = place.name;
+    // The file the link led to must still be the one found there.
+    const std::optional<FileStatus> found =
+        draft.folder.isOpen() ? files.statusAt(draft.folder.get(), place.name, false) : std::nullopt;
+    if (!found || found->kind != FileKind::regular || found->identity != target->identity)
+        return StoreFault::cannotOpen;
+    return leadsToAlbum(*targetPath, *target);
+}
+
 // Where the album is to go: the folder and name of the regular file that
-// finalPath stands for (through a link, the file it leads to), with that
+// finalPath stands for (through a link, the album it leads to), with that
 // file's status when there is one. A fault when it may not go there.
 StoreFault placeDraft(const std::string& finalPath, AlbumDraft& draft, FileKind& kind)
 {
     platform::FileServices& files = fileServices();
-    platform::PathParts place = platform::splitPath(finalPath);
+    const platform::PathParts place = platform::splitPath(finalPath);
     if (place.name.empty()) {
         kind = FileKind::folder;
         return StoreFault::notRegularFile;
@@ -40,23 +109,14 @@ StoreFault placeDraft(const std::string& finalPath, AlbumDraft& draft, FileKind&
     draft.finalName = place.name;
 
     const std::optional<FileStatus> named = files.statusAt(draft.folder.get(), place.name, false);
-    if (!named)
-        return StoreFault::none;  // a new name
+    if (!named) {
+        const StoreFault lookup = failedLookup();
+        return lookup == StoreFault::notFound ? StoreFault() : lookup;  // none: a new name
+    }
     std::optional<FileStatus> target = named;
     if (named->kind == FileKind::symbolicLink) {
-        target = files.statusAt(draft.folder.get(), place.name, true);
-        const std::optional<std::string> targetPath =
-            target && target->kind == FileKind::regular ? files.resolvedPathAt(draft.folder.get(), place.name) : std::nullopt;
-        if (targetPath) {
-            place = platform::splitPath(*targetPath);
-            draft.folder = FileHolder(files.openFolder(place.folder));
-            draft.finalName = place.name;
-            // The file the link led to must still be the one found there.
-            const std::optional<FileStatus> found =
-                draft.folder.isOpen() ? files.statusAt(draft.folder.get(), place.name, false) : std::nullopt;
-            if (!found || found->kind != FileKind::regular || found->identity != target->identity)
-                return StoreFault::cannotOpen;
-        }
+        if (const StoreFault followed = followLink(*named, draft, target); followed != StoreFault::none)
+            return followed;
     }
     if (!target) {
         kind = FileKind::symbolicLink;  // a link that leads nowhere
@@ -87,11 +147,16 @@ DraftStart startAlbumDraft(const std::string& finalPath)
     if (draft.album < 0)
         return refused(failedCall(StoreFault::cannotOpen));
     // The draft is its owner's alone until it has the permissions it keeps:
-    // those of the album it replaces (owner and group first, since a change
-    // of owner clears set-id bits), or those of any new file.
-    if (draft.replaced)
-        files.setOwner(draft.album, draft.replaced->owner, draft.replaced->group);
-    files.setPermissions(draft.album, draft.replaced ? draft.replaced->permissions : platform::newFilePermissions());
+    // those of the album it replaces, which it does not replace without
+    // them, or those of any new file.
+    if (draft.replaced) {
+        if (const StoreFault kept = keepAttributesOf(draft.album, *draft.replaced); kept != StoreFault::none) {
+            discardAlbumDraft(draft);
+            return refused(kept);
+        }
+    } else {
+        files.setPermissions(draft.album, platform::newFilePermissions());
+    }
     if (!writeNewAlbumHeader(draft.album)) {
         const StoreFault fault = failedCall(StoreFault::writeFailed);
         discardAlbumDraft(draft);
@@ -108,7 +173,8 @@ StoreFault finishAlbumDraft(AlbumDraft& draft)
     // An album that has this name must never be lost to a power cut: the new
     // one is on the disk (fdatasync) before it takes the name. A new name has
     // nothing to lose.
-    const bool replacing = draft.replaced || files.statusAt(draft.folder.get(), draft.finalName, false);
+    const bool replacing = draft.replaced || files.statusAt(draft.folder.get(), draft.finalName, false) ||
+                           failedLookup() != StoreFault::notFound;
     if (replacing && files.flushData(draft.album) != 0) {
         const StoreFault fault = failedCall(StoreFault::writeFailed);
         discardAlbumDraft(draft);

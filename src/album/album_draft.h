@@ -30,9 +30,14 @@ struct DraftStart {
 };
 
 // A draft holding only the header. finalPath may name nothing yet, a regular
-// file, or a link that leads to one (the draft then goes beside the file the
-// link leads to, which it replaces; the link stays). Anything else is refused
-// before anything is written: readOnly, notRegularFile (with its kind), or
+// file, or a link that leads to an album (the draft then goes beside the
+// album the link leads to, which it replaces; the link stays). A link is
+// followed only to a file that already is an album (linkNotToAlbum else) and,
+// in a sticky folder anyone may write to, only when it is the user's or the
+// folder owner's (untrustedLink else). Anything else is refused before
+// anything is written: readOnly, notRegularFile (with its kind), lookupFailed
+// when what has the name cannot be looked at, attributesNotKept when the
+// album it would replace cannot keep its owner, group or permissions, or
 // cannotOpen when the folder cannot be opened or refuses the draft.
 DraftStart startAlbumDraft(const std::string& finalPath);
 

@@ -36,15 +36,13 @@ StoreFault copyOutcome(const CopyResult& copy, const AlbumEntry& entry)
                                                                              : StoreFault::checksumMismatch;
 }
 
-// One pass over the photo's bytes, to the stream `to` or nowhere.
-StoreFault copyPhoto(FileHandle album, const AlbumEntry& entry, const CopyTarget& to)
+// One pass over the photo's bytes, writing nothing: none when they are the
+// photo its entry describes.
+StoreFault checkPhoto(FileHandle album, const AlbumEntry& entry, const platform::HeapBlock& buffer)
 {
     if (!entryMatchesFile(album, entry))
         return StoreFault::entryMismatch;
-    platform::HeapBlock buffer = acquireCopyBuffer(entry.dataSize);
-    if (!buffer)
-        return StoreFault::noMemory;
-    return copyOutcome(copySummed(album, photoOffset(entry), to, entry.dataSize, buffer), entry);
+    return copyOutcome(copySummed(album, photoOffset(entry), CopyTarget::nowhere(), entry.dataSize, buffer), entry);
 }
 
 }  // namespace
@@ -210,7 +208,8 @@ StoreFault extractPhotoAs(FileHandle album, const AlbumEntry& entry, const std::
 
 StoreFault verifyPhoto(FileHandle album, const AlbumEntry& entry)
 {
-    return copyPhoto(album, entry, CopyTarget::nowhere());
+    const platform::HeapBlock buffer = acquireCopyBuffer(entry.dataSize);
+    return buffer ? checkPhoto(album, entry, buffer) : StoreFault(StoreFault::noMemory);
 }
 
 EntryFlaws inspectEntry(FileHandle album, const AlbumEntry& entry, std::int64_t albumLength)
@@ -224,11 +223,17 @@ EntryFlaws inspectEntry(FileHandle album, const AlbumEntry& entry, std::int64_t 
     return flaws;
 }
 
-StoreFault writePhoto(FileHandle album, const AlbumEntry& entry, FileHandle to)
+StreamedPhoto writePhoto(FileHandle album, const AlbumEntry& entry, FileHandle to)
 {
-    if (const StoreFault verified = verifyPhoto(album, entry); verified != StoreFault::none)
-        return verified;
-    return copyPhoto(album, entry, CopyTarget::stream(to));
+    const platform::HeapBlock buffer = acquireCopyBuffer(entry.dataSize);
+    if (!buffer)
+        return StreamedPhoto{StoreFault::noMemory};
+    if (const StoreFault checked = checkPhoto(album, entry, buffer); checked != StoreFault::none)
+        return StreamedPhoto{checked};
+    // A stream target takes its bytes through the buffer, never read back,
+    // and they are summed again on the way.
+    const CopyResult copy = copySummed(album, photoOffset(entry), CopyTarget::stream(to), entry.dataSize, buffer);
+    return StreamedPhoto{copyOutcome(copy, entry), copy.copied};
 }
 
 bool seekToPhoto(FileHandle album, const AlbumEntry& entry)

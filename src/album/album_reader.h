@@ -91,10 +91,19 @@ struct EntryFlaws {
 // One record read, at the entry's own offset; albumLength is the file's.
 EntryFlaws inspectEntry(platform::FileHandle album, const AlbumEntry& entry, std::int64_t albumLength);
 
+struct StreamedPhoto {
+    StoreFault fault;
+    // The bytes `to` took in whole chunks, whatever the fault (a write that
+    // failed may have left part of one more); 0 for a photo found damaged.
+    std::int64_t written = 0;
+};
+
 // Verifies the photo, then copies it to the stream `to` (standard output,
-// say): nothing is written for a damaged photo. writeFailed when `to` did
-// not take every byte.
-StoreFault writePhoto(platform::FileHandle album, const AlbumEntry& entry, platform::FileHandle to);
+// say) by writing alone, so that `to` may be open for writing only or for
+// appending: nothing is written for a damaged photo. writeFailed when `to`
+// did not take every byte; readFailed, or checksumMismatch where the album
+// changed between the check and the copy, with some bytes written.
+StreamedPhoto writePhoto(platform::FileHandle album, const AlbumEntry& entry, platform::FileHandle to);
 
 int closeAlbum(platform::FileHandle album);
 

@@ -1,5 +1,6 @@
 #include "album/pending_photo.h"
 
+#include "album/kept_attributes.h"
 #include "album/name_placement.h"
 
 namespace kestrova::album {
@@ -92,15 +93,14 @@ StoreFault PendingPhoto::publish(FileHandle album, const std::string& name)
 
 // Through a hidden name, so that the old file goes only when the new one
 // takes its place in one step; the photo keeps what the old file had (its
-// permissions, and its owner and group where they may be given), and it is
-// on the disk (fdatasync) before it takes the name, so a power cut leaves one
-// or the other.
+// permissions, owner and group, or it does not replace it), and it is on the
+// disk (fdatasync) before it takes the name, so a power cut leaves one or
+// the other.
 StoreFault PendingPhoto::replace(const std::string& name, const FileStatus& replaced)
 {
     platform::FileServices& files = fileServices();
-    // Owner and group first: a change of owner clears set-id bits.
-    files.setOwner(output_.get(), replaced.owner, replaced.group);
-    files.setPermissions(output_.get(), replaced.permissions);
+    if (const StoreFault kept = keepAttributesOf(output_.get(), replaced); kept != StoreFault::none)
+        return kept;
     if (files.flushData(output_.get()) != 0)
         return failedCall(StoreFault::writeFailed);
     if (temporary_.empty() && files.nameUnnamedTemporaryAt(output_.get(), folder_, temporary_) != 0) {

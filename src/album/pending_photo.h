@@ -31,7 +31,9 @@ public:
     // Closes the photo and gives it the name. Whatever already has that name
     // is looked at only then (the usual case is a free name): only a regular
     // file that is not read-only and not the album being read is replaced,
-    // and the folder is flushed after. A fault leaves nothing of the photo.
+    // only where the photo can take its owner, group and permissions
+    // (attributesNotKept else), and the folder is flushed after. A fault
+    // leaves nothing of the photo.
     StoreFault publish(platform::FileHandle album, const std::string& name);
 
 private:

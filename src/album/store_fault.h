@@ -29,6 +29,12 @@ struct StoreFault {
         nameHeld,          // what has the photo's name is kept: a folder, a read-only file,
                            // something not a regular file, or the album being read
         publishFailed,     // the finished file could not be put under its name
+        lookupFailed,      // what has the name cannot be looked at (not "nothing there")
+        linkNotToAlbum,    // a link at the album's name leads to a file that is not an album
+        untrustedLink,     // a link at the album's name, in a sticky folder anyone may write
+                           // to, belongs to neither the user nor the folder's owner
+        attributesNotKept, // the file replacing another cannot take its owner, group or
+                           // permissions, so the other stays
     };
 
     Kind kind = none;

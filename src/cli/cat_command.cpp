@@ -18,10 +18,10 @@ ExitStatus runCat(const Invocation& invocation)
         reportProblem(quotedName(photoName) + " is not in " + quotedName(albumPath));
         return ExitStatus::photoFailed;
     }
-    const album::StoreFault fault = album::writePhoto(session.album(), *found, platform::standardOutput());
-    if (fault == album::StoreFault::none)
+    const album::StreamedPhoto written = album::writePhoto(session.album(), *found, platform::standardOutput());
+    if (written.fault == album::StoreFault::none)
         return ExitStatus::success;
-    reportProblem(quotedName(found->name()) + " not written: " + outputFailure(fault));
+    reportProblem(quotedName(found->name()) + " not written: " + outputFailure(written.fault, written.written));
     return ExitStatus::photoFailed;
 }
 

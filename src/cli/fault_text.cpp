@@ -89,6 +89,17 @@ std::string albumRefusal(StoreFault fault, FileKind kind)
         return "it is " + kindName(kind) + ", not a regular file; nothing was written";
     case StoreFault::readOnly:
         return "it is read-only";
+    case StoreFault::linkNotToAlbum:
+        return "it is a symbolic link to a file that is not an album, and a link is followed only to an album; "
+               "nothing was written";
+    case StoreFault::untrustedLink:
+        return "it is a symbolic link in a sticky folder anyone may write to, and it belongs to neither you nor "
+               "the folder's owner, so it is not followed; nothing was written";
+    case StoreFault::lookupFailed:
+        return "what has that name cannot be looked at" + systemReason(fault) + "; nothing was written";
+    case StoreFault::attributesNotKept:
+        return "the album there could not keep its owner, group and permissions" + systemReason(fault) +
+               " (only root may give a file to another user or to a group that is not theirs); nothing was written";
     case StoreFault::writeFailed:
         return "its first bytes could not be written" + systemReason(fault);
     default:
@@ -107,6 +118,10 @@ std::string extractionFailure(StoreFault fault, const std::string& targetDirecto
     case StoreFault::nameHeld:
         return "that name in " + quotedName(targetDirectory) +
                " is kept (a folder, a read-only file, something not a regular file, or the album itself)";
+    case StoreFault::attributesNotKept:
+        return "the file of that name in " + quotedName(targetDirectory) +
+               " could not keep its owner, group and permissions" + systemReason(fault) +
+               " (only root may give a file to another user or to a group that is not theirs), so it was left as it was";
     case StoreFault::noMemory:
         return "memory is short";
     case StoreFault::readFailed:
@@ -119,16 +134,21 @@ std::string extractionFailure(StoreFault fault, const std::string& targetDirecto
     }
 }
 
-std::string outputFailure(StoreFault fault)
+std::string outputFailure(StoreFault fault, std::int64_t written)
 {
+    // Only a photo found damaged before its first byte went out has written nothing.
+    const std::string part = written > 0 ? "; only its first " + std::to_string(written) + " bytes were written" : "";
     switch (fault) {
     case StoreFault::entryMismatch:
     case StoreFault::checksumMismatch:
+        if (written > 0)
+            return "it changed in the album while it was written, and the " + std::to_string(written) +
+                   " bytes written do not match its checksum";
         return "it " + std::string(damagedPhoto) + "; nothing was written";
     case StoreFault::noMemory:
         return "memory is short";
     case StoreFault::readFailed:
-        return "it could not be read from the album: " + transferFailure(fault, "standard output");
+        return "it could not be read from the album: " + transferFailure(fault, "standard output") + part;
     default:
         return "standard output did not take it whole" + systemReason(fault);
     }

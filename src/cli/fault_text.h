@@ -1,5 +1,6 @@
 #pragma once
 // The words for what the album store reports.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,8 @@ std::string albumRefusal(album::StoreFault fault, platform::FileKind kind);
 // Why a photo was not extracted into targetDirectory.
 std::string extractionFailure(album::StoreFault fault, const std::string& targetDirectory);
 
-// Why a photo was not written to standard output.
-std::string outputFailure(album::StoreFault fault);
+// Why a photo was not written whole to standard output, which took `written` bytes of it.
+std::string outputFailure(album::StoreFault fault, std::int64_t written);
 
 // What became of one photo a salvage found: recovered (under which name), or why not.
 std::string salvageOutcome(const album::SalvageFind& find, const std::string& targetDirectory);

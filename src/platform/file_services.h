@@ -26,6 +26,10 @@ struct Opened {
     bool nothingNamed() const;  // nothing has the name
 };
 
+// Whether a look-up by name that failed with this reason found nothing
+// there; any other reason leaves it unknown what has the name.
+bool nothingNamed(SystemError error);
+
 // Whether a copyRange that failed with this reason found that the system
 // cannot copy between the two files at all (another file system, a kernel
 // without the call, a pipe): nothing was copied, and reading and writing is
@@ -196,6 +200,9 @@ public:
 
 // The permissions a new file gets here: read and write for all, less the umask.
 std::uint32_t newFilePermissions();
+
+// The user the process acts for in the file system (its effective user id).
+std::uint32_t effectiveUser();
 
 // How many files the process may have open at once (its soft limit).
 std::size_t openFileLimit();

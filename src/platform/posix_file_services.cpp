@@ -496,7 +496,9 @@ FileServices* currentServices = &posixServices;
 
 FileServices& posixFileServices() { return posixServices; }
 
-bool Opened::nothingNamed() const { return error == ENOENT; }
+bool nothingNamed(SystemError error) { return error == ENOENT; }
+
+bool Opened::nothingNamed() const { return platform::nothingNamed(error); }
 
 bool copyRefused(SystemError error)
 {
@@ -516,6 +518,8 @@ std::uint32_t newFilePermissions()
     }();
     return permissions;
 }
+
+std::uint32_t effectiveUser() { return static_cast<std::uint32_t>(::geteuid()); }
 
 std::size_t openFileLimit()
 {
