@@ -4,6 +4,7 @@
 // takes the name at the last moment is never replaced.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -60,6 +61,104 @@ TEST(NameReplacement, AnExtractedPhotoKeepsTheOwnerGroupAndModeOfTheFileItReplac
     EXPECT_EQ(info.st_gid, 8765u);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
+
+// Over the real disk, as an ordinary user has it: no file can be given to
+// another owner, the file of the name may be reported as someone else's,
+// and modes may be refused too (a file system that takes none).
+class OrdinaryUser final : public ForwardingFileServices {
+public:
+    std::string othersFile;  // reported as another user's
+    bool modesRefused = false;
+
+    std::optional<platform::FileStatus> statusAt(FolderHandle folder, const std::string& name, bool followLinks) override
+    {
+        std::optional<platform::FileStatus> status = ForwardingFileServices::statusAt(folder, name, followLinks);
+        if (status && name == othersFile)
+            status->owner += 1000;
+        return status;
+    }
+    int setOwner(FileHandle, std::uint32_t, std::uint32_t) override
+    {
+        errno = EPERM;
+        return -1;
+    }
+    int setPermissions(FileHandle handle, std::uint32_t permissions) override
+    {
+        if (modesRefused) {
+            errno = EPERM;
+            return -1;
+        }
+        return ForwardingFileServices::setPermissions(handle, permissions);
+    }
+};
+
+struct KeptCase {
+    std::string label;
+    bool othersFile;
+    bool modesRefused;
+    StoreFault::Kind expected;
+};
+
+const KeptCase keptCases[] = {
+    // Nothing to give away: the user's own file keeps its mode.
+    {"TheUsersOwnFileKeepsItsMode", false, false, StoreFault::none},
+    // Replaced, it would be the user's: its owner would lose it.
+    {"AnotherUsersFileIsLeftAsItWas", true, false, StoreFault::attributesNotKept},
+    // Replaced, it would have the mode of a new file, which may show it to all.
+    {"AFileWhoseModeCannotBeGivenIsLeftAsItWas", false, true, StoreFault::attributesNotKept},
+};
+
+void PrintTo(const KeptCase& c, std::ostream* out) { *out << c.label; }
+
+class ReplacedFileAttributes : public ::testing::TestWithParam<KeptCase> {};
+
+// A photo over an older file and an album over an older album alike: the
+// file that had the name is replaced with its mode, owner and group, or
+// not at all, with nothing left behind.
+TEST_P(ReplacedFileAttributes, AreKeptOrTheFileIsNotReplaced)
+{
+    const KeptCase& c = GetParam();
+    struct Replacement {
+        std::string name;
+        std::function<StoreFault(const ScratchDir&)> replace;
+    };
+    const Replacement replacements[] = {
+        {"A.GIF", [](const ScratchDir& folder) { return extractInto(folder.file("R.ALB"), folder.path()); }},
+        {"OLD.ALB",
+         [](const ScratchDir& folder) {
+             DraftStart start = startAlbumDraft(folder.file("OLD.ALB"));
+             return start.draft ? finishAlbumDraft(*start.draft) : start.fault;
+         }},
+    };
+    for (const Replacement& replacement : replacements) {
+        SCOPED_TRACE(replacement.name);
+        ScratchDir folder;
+        writeFile(folder.file("R.ALB"), craftAlbum(photos()));
+        const std::string older = folder.file(replacement.name);
+        const Bytes before = craftAlbum({{"OLD.GIF", randomBytes(30, 73)}});
+        writeFile(older, before);
+        ASSERT_EQ(::chmod(older.c_str(), 0640), 0);
+        const std::vector<std::string> namesBefore = folder.names();
+
+        OrdinaryUser user;
+        user.othersFile = c.othersFile ? replacement.name : "";
+        user.modesRefused = c.modesRefused;
+        StoreFault fault;
+        {
+            const platform::ScopedFileServices scoped(user);
+            fault = replacement.replace(folder);
+        }
+        EXPECT_EQ(fault, c.expected);
+        struct stat info {};
+        ASSERT_EQ(::stat(older.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+        EXPECT_EQ(readFile(older) == before, c.expected != StoreFault::none);
+        EXPECT_EQ(folder.names(), namesBefore) << "nothing left behind";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OrdinaryUsers, ReplacedFileAttributes, ::testing::ValuesIn(keptCases),
+                         [](const auto& info) { return info.param.label; });
 
 // Notes the calls that change names in a folder and the folder flushes, in order.
 class NameChangeLog final : public ForwardingFileServices {

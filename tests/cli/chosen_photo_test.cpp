@@ -69,6 +69,18 @@ TEST_F(AlbumCommand, CatWritesASoundPhotoByteForByteAndNothingElse)
     EXPECT_EQ(folder.names(), std::vector<std::string>{"THE.ALB"});
 }
 
+// Standard output caught in a file opened for writing only, as `> file`
+// opens it: a photo of several chunks goes out whole, never read back.
+TEST_F(AlbumCommand, CatOfALargePhotoIntoAWriteOnlyFileWritesItWhole)
+{
+    const Bytes large = randomBytes(600000, 91);
+    writeFile(folder.file("THE.ALB"), craftAlbum({{"LARGE.GIF", large}}));
+    const CommandOutcome shown = run({"cat", "THE.ALB", "LARGE.GIF"});
+    EXPECT_EQ(shown.exitStatus, success) << shown.err;
+    EXPECT_EQ(shown.err, "");
+    EXPECT_EQ(Bytes(shown.out.begin(), shown.out.end()), large);
+}
+
 TEST_F(AlbumCommand, CatOfADamagedOrMissingPhotoWritesNothing)
 {
     Bytes album = craftAlbum(photos);

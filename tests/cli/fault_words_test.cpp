@@ -124,5 +124,29 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"an append onto a full disk", FailingStep::Step::writeWithoutCopies, ENOSPC, appendWords,
                   "it could not be copied whole: a write to the album failed: No space left on device"}));
 
+// What cat says when its output took some of a photo, or none of it: that
+// nothing was written only where nothing was.
+TEST(OutputWords, SayHowMuchWentOut)
+{
+    const std::string damaged = "it is damaged: its entry, length or checksum does not match; nothing was written";
+    const struct {
+        StoreFault fault;
+        std::int64_t written;
+        std::string words;
+    } cases[] = {
+        {StoreFault::checksumMismatch, 0, damaged},
+        {StoreFault::entryMismatch, 0, damaged},
+        {StoreFault::checksumMismatch, 262144,
+         "it changed in the album while it was written, and the 262144 bytes written do not match its checksum"},
+        {StoreFault(StoreFault::readFailed, EIO), 262144,
+         "it could not be read from the album: a read failed: Input/output error; only its first 262144 bytes were "
+         "written"},
+        {StoreFault(StoreFault::writeFailed, ENOSPC), 262144,
+         "standard output did not take it whole: No space left on device"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cli::outputFailure(c.fault, c.written), c.words);
+}
+
 }  // namespace
 }  // namespace kestrova::testing

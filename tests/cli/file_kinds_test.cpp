@@ -1,5 +1,6 @@
 // kestrova-album at the file system's edge: what an album's name or a photo's
 // name may stand for, and what a replaced file keeps.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -27,6 +28,15 @@ void makeSocket(const std::string& path)
     path.copy(address.sun_path, path.size());
     ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ::close(listener);
+}
+
+std::vector<std::string> sortedNames(const std::string& directory)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // Something other than a regular file that may stand where a file is expected.
@@ -148,6 +158,53 @@ TEST_F(FileKindsOfRegularFiles, ALinkToAnAlbumIsFollowedAndStays)
     for (const fs::directory_entry& entry : fs::directory_iterator(folder.file("store")))
         inStore.push_back(entry.path().filename().string());
     EXPECT_EQ(inStore, std::vector<std::string>{"REAL.ALB"}) << "no draft left beside it";
+}
+
+// shared/PHOTOS.ALB -> ../victim/thesis.tex: a link at the album's name that
+// leads to something other than an album, or that another user put in a
+// sticky folder open to all (real owners: root only), is refused with its
+// reason, and nothing is written anywhere.
+TEST_F(FileKindsOfRegularFiles, ALinkThatMayNotBeFollowedIsRefusedAndSaysWhy)
+{
+    const struct {
+        std::string label;
+        std::string target;
+        std::uint32_t linkOwner;  // root alone can give a link away
+        std::string reason;
+    } cases[] = {
+        {"to a file that is no album", "../victim/thesis.tex", ::geteuid(),
+         "it is a symbolic link to a file that is not an album, and a link is followed only to an album"},
+        {"another user's in a sticky folder", "../victim/PHOTOS.ALB", 65534,
+         "it is a symbolic link in a sticky folder anyone may write to, and it belongs to neither you nor the "
+         "folder's owner, so it is not followed"},
+    };
+    fs::create_directory(folder.file("victim"));
+    writeFile(folder.file("A.GIF"), randomBytes(100, 1));
+    const Bytes thesis = textBytes("\\chapter{One}");
+    const Bytes album = craftAlbum({{"OLD.GIF", randomBytes(50, 2)}});
+    writeFile(folder.file("victim/thesis.tex"), thesis);
+    writeFile(folder.file("victim/PHOTOS.ALB"), album);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.linkOwner != ::geteuid() && ::geteuid() != 0)
+            continue;
+        fs::remove_all(folder.file("shared"));
+        fs::create_directory(folder.file("shared"));
+        fs::create_symlink(c.target, folder.file("shared/PHOTOS.ALB"));
+        ASSERT_EQ(::lchown(folder.file("shared/PHOTOS.ALB").c_str(), c.linkOwner, static_cast<gid_t>(-1)), 0);
+        fs::permissions(folder.file("shared"), fs::perms::all | fs::perms::sticky_bit);
+        const std::vector<std::string> namesBefore = folder.names();
+
+        const CommandOutcome created = run({"create", "shared/PHOTOS.ALB", "A.GIF"});
+        EXPECT_EQ(created.exitStatus, cannotOpen);
+        EXPECT_EQ(created.err, "kestrova-album: cannot create 'shared/PHOTOS.ALB': " + c.reason +
+                                   "; nothing was written\n");
+        EXPECT_EQ(readFile(folder.file("victim/thesis.tex")), thesis);
+        EXPECT_EQ(readFile(folder.file("victim/PHOTOS.ALB")), album);
+        EXPECT_EQ(sortedNames(folder.file("victim")), (std::vector<std::string>{"PHOTOS.ALB", "thesis.tex"}));
+        EXPECT_EQ(sortedNames(folder.file("shared")), std::vector<std::string>{"PHOTOS.ALB"});
+        EXPECT_EQ(folder.names(), namesBefore);
+    }
 }
 
 // A read-only album stays the user's, whoever runs the command.
