@@ -43,8 +43,7 @@ StoreFault linkTrusted(platform::FolderHandle folder, const FileStatus& link)
     const std::optional<FileStatus> holder = fileServices().statusOf(folder);
     if (!holder)
         return failedCall(StoreFault::lookupFailed);
-    const bool openToAll = (holder->permissions & 01000) != 0 && (holder->permissions & 0002) != 0;
-    if (openToAll && link.owner != platform::effectiveUser() && link.owner != holder->owner)
+    if (holder->sharedSticky() && link.owner != platform::effectiveUser() && link.owner != holder->owner)
         return StoreFault::untrustedLink;
     return StoreFault::none;
 }

@@ -69,6 +69,9 @@ struct FileStatus {
     // A regular file without its owner's write permission: the form the
     // classic read-only attribute takes here, so it holds for root too.
     bool readOnly() const { return kind == FileKind::regular && (permissions & 0200) == 0; }
+    // A folder anyone may write to, where only owners may remove or rename
+    // (the sticky bit), as /tmp is.
+    bool sharedSticky() const { return kind == FileKind::folder && (permissions & 01002) == 01002; }
 };
 
 // One entry of a folder, as a listing gives it.
