@@ -165,25 +165,26 @@ StoreFault writeWholePhoto(FileHandle album, const AlbumEntry& entry, const plat
 
 // A larger one: the entry checked, then the bytes copied and summed.
 StoreFault copyWholePhoto(FileHandle album, const AlbumEntry& entry, const platform::HeapBlock& buffer,
-                          PendingPhoto& output)
+                          PendingPhoto& output, const CopyProgress& progress)
 {
     if (!entryMatchesFile(album, entry))
         return StoreFault::entryMismatch;
     if (const StoreFault opened = output.open(); opened != StoreFault::none)
         return opened;
     const CopyTarget into = CopyTarget::file(output.handle(), 0);
-    return copyOutcome(copySummed(album, photoOffset(entry), into, entry.dataSize, buffer), entry);
+    return copyOutcome(copySummed(album, photoOffset(entry), into, entry.dataSize, buffer, progress), entry);
 }
 
 }  // namespace
 
-StoreFault extractPhoto(FileHandle album, const AlbumEntry& entry, platform::FolderHandle folder)
+StoreFault extractPhoto(FileHandle album, const AlbumEntry& entry, platform::FolderHandle folder,
+                        const CopyProgress& progress)
 {
-    return extractPhotoAs(album, entry, entry.name(), folder);
+    return extractPhotoAs(album, entry, entry.name(), folder, progress);
 }
 
 StoreFault extractPhotoAs(FileHandle album, const AlbumEntry& entry, const std::string& name,
-                          platform::FolderHandle folder)
+                          platform::FolderHandle folder, const CopyProgress& progress)
 {
     if (entry.entryOffset < 0 || entry.dataSize < 0)
         return StoreFault::entryMismatch;
@@ -197,7 +198,7 @@ StoreFault extractPhotoAs(FileHandle album, const AlbumEntry& entry, const std::
         return StoreFault::noMemory;
     PendingPhoto output(folder);
     const StoreFault fault = whole <= buffer.size() ? writeWholePhoto(album, entry, buffer, output)
-                                                    : copyWholePhoto(album, entry, buffer, output);
+                                                    : copyWholePhoto(album, entry, buffer, output, progress);
     buffer.reset();
     if (fault != StoreFault::none)
         return fault;

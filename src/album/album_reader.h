@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "album/album_format.h"
+#include "album/photo_copy.h"
 #include "album/store_fault.h"
 #include "platform/file_services.h"
 #include "platform/heap.h"
@@ -65,11 +66,13 @@ DirectoryRead readAlbumDirectory(platform::FileHandle album);
 // permissions, owner and group, and the photo is on the disk before it takes
 // its place); anything else of that name is kept. none, or why not with
 // nothing left behind and a file of that name that existed before untouched.
-StoreFault extractPhoto(platform::FileHandle album, const AlbumEntry& entry, platform::FolderHandle folder);
+// progress is told the bytes copied so far of a photo larger than one chunk.
+StoreFault extractPhoto(platform::FileHandle album, const AlbumEntry& entry, platform::FolderHandle folder,
+                        const CopyProgress& progress = {});
 
 // The same under another plain name than the stored one (which must be plain too).
 StoreFault extractPhotoAs(platform::FileHandle album, const AlbumEntry& entry, const std::string& name,
-                          platform::FolderHandle folder);
+                          platform::FolderHandle folder, const CopyProgress& progress = {});
 
 // Reads one photo through and verifies it, writing nothing.
 StoreFault verifyPhoto(platform::FileHandle album, const AlbumEntry& entry);

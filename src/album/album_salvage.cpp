@@ -66,10 +66,56 @@ enum class Claim { damaged, sound, unreadable };
 // making them as fast as they are tried.
 constexpr int mostNamesTried = 64;
 
+// How far the search has come, never told less than before: the running
+// sums read ahead to check a photo, and the blocks searched, each move it.
+// A photo being recovered, already read, tells it again where it is, so
+// that a caller still hears from a long copy.
+class SearchFront {
+public:
+    explicit SearchFront(const CopyProgress& searched) : searched_(searched) {}
+
+    bool told() const { return searched_.copied != nullptr; }
+
+    void reach(std::int64_t offset)
+    {
+        front_ = std::max(front_, offset);
+        searched_.tell(front_);
+    }
+
+    // For the running sums, which tell the offsets they have read to.
+    CopyProgress asProgress()
+    {
+        if (!told())
+            return {};
+        return {[](void* front, std::int64_t offset) { static_cast<SearchFront*>(front)->reach(offset); }, this};
+    }
+
+private:
+    const CopyProgress& searched_;
+    std::int64_t front_ = 0;
+};
+
+// The bytes of a photo being recovered, told as offsets in the file.
+struct RecoveryFront {
+    SearchFront* front;
+    std::int64_t photoStart;
+
+    CopyProgress asProgress()
+    {
+        if (!front->told())
+            return {};
+        return {[](void* recovery, std::int64_t bytes) {
+                    const auto* self = static_cast<RecoveryFront*>(recovery);
+                    self->front->reach(self->photoStart + bytes);
+                },
+                this};
+    }
+};
+
 class Salvage {
 public:
-    Salvage(FileHandle file, std::int64_t length, platform::FolderHandle folder, RangeSums sums)
-        : file_(file), length_(length), folder_(folder), sums_(std::move(sums))
+    Salvage(FileHandle file, std::int64_t length, platform::FolderHandle folder, RangeSums sums, SearchFront& front)
+        : file_(file), length_(length), folder_(folder), sums_(std::move(sums)), front_(front)
     {
     }
 
@@ -100,10 +146,12 @@ public:
     void recover(SalvageFind& find)
     {
         const std::string stored = find.savedAs;
+        RecoveryFront recovery{&front_, std::int64_t{find.entry.entryOffset} + static_cast<std::int64_t>(recordSize)};
+        const CopyProgress copied = recovery.asProgress();
         for (int tried = 0; tried < mostNamesTried; ++tried) {
             find.savedAs = names_.freeName(stored);
             find.fault = heldByWhatIsKept(find.savedAs) ? StoreFault(StoreFault::nameHeld)
-                                                         : extractPhotoAs(file_, find.entry, find.savedAs, folder_);
+                                                         : extractPhotoAs(file_, find.entry, find.savedAs, folder_, copied);
             if (find.fault != StoreFault::nameHeld)
                 break;
             names_.take(find.savedAs);
@@ -126,11 +174,13 @@ private:
     platform::FolderHandle folder_;
     RangeSums sums_;
     SalvageNames names_;
+    SearchFront& front_;
 };
 
 }  // namespace
 
-SalvageResult salvagePhotos(FileHandle file, platform::FolderHandle folder, const SalvageReport& report)
+SalvageResult salvagePhotos(FileHandle file, platform::FolderHandle folder, const SalvageReport& report,
+                            const CopyProgress& searched)
 {
     SalvageResult result;
     const std::optional<platform::FileStatus> status = fileServices().statusOf(file);
@@ -140,13 +190,14 @@ SalvageResult salvagePhotos(FileHandle file, platform::FolderHandle folder, cons
     }
     result.hasMagic = readAlbumMagic(file);
     const platform::HeapBlock block = acquireSearchBlock(status->size);
-    std::optional<RangeSums> sums = RangeSums::over(file, status->size);
+    SearchFront front(searched);
+    std::optional<RangeSums> sums = RangeSums::over(file, status->size, front.asProgress());
     if (!block || !sums) {
         result.fault = StoreFault::noMemory;
         return result;
     }
 
-    Salvage salvage(file, status->size, folder, std::move(*sums));
+    Salvage salvage(file, status->size, folder, std::move(*sums), front);
     const std::int64_t lastRecord = std::min(status->size - static_cast<std::int64_t>(recordSize), furthestRecord);
     for (std::int64_t start = 0; start <= lastRecord;) {
         const auto length = static_cast<std::size_t>(
@@ -195,7 +246,9 @@ SalvageResult salvagePhotos(FileHandle file, platform::FolderHandle folder, cons
             at = static_cast<std::size_t>(end - start);
         }
         start = next;
+        front.reach(start);
     }
+    front.reach(status->size);
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "album/album_format.h"
+#include "album/photo_copy.h"
 #include "album/store_fault.h"
 #include "platform/file_services.h"
 
@@ -43,7 +44,10 @@ using SalvageReport = std::function<void(const SalvageFind&)>;
 // Searches file (from openRegularFile) from its start and extracts what it
 // finds into folder, reporting each photo found, in file order, once dealt
 // with. The bytes of a sound photo are not searched again: a record among
-// them is its content.
-SalvageResult salvagePhotos(platform::FileHandle file, platform::FolderHandle folder, const SalvageReport& report);
+// them is its content. searched is told how far into the file the search
+// has read, never less than before: as it checks a photo, as it recovers
+// one, after each block, and the file's length at the end.
+SalvageResult salvagePhotos(platform::FileHandle file, platform::FolderHandle folder, const SalvageReport& report,
+                            const CopyProgress& searched = {});
 
 }  // namespace kestrova::album

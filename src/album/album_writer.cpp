@@ -91,7 +91,7 @@ FileHandle createAlbum(const std::string& path)
     return album.release();
 }
 
-StoreFault appendPhoto(FileHandle album, const std::string& photoPath)
+StoreFault appendPhoto(FileHandle album, const std::string& photoPath, const CopyProgress& progress)
 {
     platform::FileServices& files = fileServices();
     const std::optional<platform::FileStatus> albumStatus = files.statusOf(album);
@@ -130,7 +130,7 @@ StoreFault appendPhoto(FileHandle album, const std::string& photoPath)
     if (!writeRecordAt(album, albumLength, encodeEntry(entry)))
         return rollBack(album, albumLength, failedCall(StoreFault::writeFailed));
     const CopyTarget into = CopyTarget::file(album, albumLength + static_cast<std::int64_t>(recordSize));
-    const CopyResult copy = copySummed(photo.get(), 0, into, entry.dataSize, buffer);
+    const CopyResult copy = copySummed(photo.get(), 0, into, entry.dataSize, buffer, progress);
     buffer.reset();
     photo.reset();
     if (copy.fault != StoreFault::none)

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "album/photo_copy.h"
 #include "album/store_fault.h"
 #include "platform/file_services.h"
 
@@ -21,6 +22,7 @@ bool writeNewAlbumHeader(platform::FileHandle album);
 // out and raises the photo count last. none, or why not with the album
 // exactly as it was before the call. Only a regular file (or a link to one)
 // is taken as a photo, and opening it never waits. The album stays open.
-StoreFault appendPhoto(platform::FileHandle album, const std::string& photoPath);
+// progress is told the photo's bytes copied so far, a chunk at a time.
+StoreFault appendPhoto(platform::FileHandle album, const std::string& photoPath, const CopyProgress& progress = {});
 
 }  // namespace kestrova::album

@@ -51,7 +51,7 @@ bool put(const CopyTarget& to, std::int64_t at, const unsigned char* bytes, std:
 
 // Through the buffer: read, sum, write.
 void copyThrough(platform::FileHandle from, std::int64_t fromOffset, const CopyTarget& to, std::int64_t length,
-                 const platform::HeapBlock& buffer, CopyResult& result)
+                 const platform::HeapBlock& buffer, const CopyProgress& progress, CopyResult& result)
 {
     while (result.copied < length) {
         const std::size_t chunk = chunkOf(buffer, length - result.copied);
@@ -67,6 +67,7 @@ void copyThrough(platform::FileHandle from, std::int64_t fromOffset, const CopyT
             return;
         }
         result.copied += got;
+        progress.tell(result.copied);
         if (moved < chunk)
             return;  // the source ended
     }
@@ -76,7 +77,7 @@ void copyThrough(platform::FileHandle from, std::int64_t fromOffset, const CopyT
 // the cache. False when the system cannot copy between the two at all: the
 // rest is the buffer's to copy.
 bool copyWithin(platform::FileHandle from, std::int64_t fromOffset, const CopyTarget& to, std::int64_t length,
-                const platform::HeapBlock& buffer, CopyResult& result)
+                const platform::HeapBlock& buffer, const CopyProgress& progress, CopyResult& result)
 {
     platform::FileServices& files = platform::fileServices();
     while (result.copied < length) {
@@ -99,6 +100,7 @@ bool copyWithin(platform::FileHandle from, std::int64_t fromOffset, const CopyTa
         }
         result.checksum += byteSum(buffer.data(), static_cast<std::size_t>(copied));
         result.copied += copied;
+        progress.tell(result.copied);
     }
     return true;
 }
@@ -106,13 +108,13 @@ bool copyWithin(platform::FileHandle from, std::int64_t fromOffset, const CopyTa
 }  // namespace
 
 CopyResult copySummed(platform::FileHandle from, std::int64_t fromOffset, const CopyTarget& to, std::int64_t length,
-                      const platform::HeapBlock& buffer)
+                      const platform::HeapBlock& buffer, const CopyProgress& progress)
 {
     CopyResult result;
     // One chunk costs fewer calls through the buffer than within the system.
     const bool oneChunk = length <= static_cast<std::int64_t>(buffer.size());
-    if (!to.isFile() || oneChunk || !copyWithin(from, fromOffset, to, length, buffer, result))
-        copyThrough(from, fromOffset, to, length, buffer, result);
+    if (!to.isFile() || oneChunk || !copyWithin(from, fromOffset, to, length, buffer, progress, result))
+        copyThrough(from, fromOffset, to, length, buffer, progress, result);
     return result;
 }
 

@@ -39,6 +39,20 @@ private:
     std::optional<std::int64_t> offset_;
 };
 
+// Told after each chunk how many bytes of the copy are done, so that a
+// caller can show how far a large photo has come: a plain function and its
+// context. An empty one is never called and costs a test a chunk.
+struct CopyProgress {
+    void (*copied)(void* context, std::int64_t bytes) = nullptr;
+    void* context = nullptr;
+
+    void tell(std::int64_t bytes) const
+    {
+        if (copied != nullptr)
+            copied(context, bytes);
+    }
+};
+
 struct CopyResult {
     std::int64_t copied = 0;
     std::uint32_t checksum = 0;
@@ -53,8 +67,8 @@ struct CopyResult {
 // between the two files itself (copy_file_range), it does, and each chunk is
 // read back from the destination into the buffer to be summed: the checksum
 // is always of the bytes that were written; where it cannot, the rest goes
-// through the buffer.
+// through the buffer. progress is told the bytes copied after each chunk.
 CopyResult copySummed(platform::FileHandle from, std::int64_t fromOffset, const CopyTarget& to, std::int64_t length,
-                      const platform::HeapBlock& buffer);
+                      const platform::HeapBlock& buffer, const CopyProgress& progress = {});
 
 }  // namespace kestrova::album

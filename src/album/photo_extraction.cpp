@@ -10,9 +10,9 @@ PhotoExtraction::PhotoExtraction(platform::FileHandle album, std::vector<AlbumEn
 {
 }
 
-StoreFault PhotoExtraction::extractNext()
+StoreFault PhotoExtraction::extractNext(const CopyProgress& progress)
 {
-    const StoreFault fault = extractPhoto(album_, entries_[turn_], folder_);
+    const StoreFault fault = extractPhoto(album_, entries_[turn_], folder_, progress);
     // A fault that stops the run leaves no next turn.
     const bool stops = fault != StoreFault::none && afterFault_ == AfterFault::stop;
     turn_ = stops ? entries_.size() : turn_ + 1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "album/album_format.h"
+#include "album/photo_copy.h"
 #include "album/store_fault.h"
 #include "platform/file_services.h"
 
@@ -28,8 +29,8 @@ public:
     std::size_t next() const { return turn_; }
 
     // Extracts the photo whose turn it is: none, or why not, as extractPhoto
-    // says; then the turn moves on.
-    StoreFault extractNext();
+    // says (progress told as it tells it); then the turn moves on.
+    StoreFault extractNext(const CopyProgress& progress = {});
 
 private:
     platform::FileHandle album_;

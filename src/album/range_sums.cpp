@@ -13,7 +13,7 @@ constexpr std::size_t blocksARead = 64;
 
 }  // namespace
 
-std::optional<RangeSums> RangeSums::over(platform::FileHandle file, std::int64_t length)
+std::optional<RangeSums> RangeSums::over(platform::FileHandle file, std::int64_t length, const CopyProgress& read)
 {
     const auto blocks = static_cast<std::size_t>(std::max<std::int64_t>(length, 0) / blockSize) + 1;
     platform::HeapBlock sums = platform::HeapBlock::take(blocks * sizeof(std::uint32_t));
@@ -23,7 +23,7 @@ std::optional<RangeSums> RangeSums::over(platform::FileHandle file, std::int64_t
         buffer = platform::HeapBlock::takeUnfilled(size);
     if (!sums || !buffer)
         return std::nullopt;
-    return RangeSums(file, length, std::move(sums), std::move(buffer));
+    return RangeSums(file, length, std::move(sums), std::move(buffer), read);
 }
 
 bool RangeSums::readFully(std::int64_t offset, std::size_t count)
@@ -49,6 +49,7 @@ bool RangeSums::reach(std::int64_t block)
             sums()[known_ + 1] = sums()[known_] + byteSum(bytes, static_cast<std::size_t>(blockSize));
             ++known_;
         }
+        read_.tell(known_ * blockSize);
     }
     return true;
 }

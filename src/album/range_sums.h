@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "album/photo_copy.h"
 #include "album/store_fault.h"
 #include "platform/file_services.h"
 #include "platform/heap.h"
@@ -20,8 +21,9 @@ public:
     // A few hundred kilobytes of running sums for a 2 GiB file.
     static constexpr std::int64_t blockSize = 16384;
 
-    // Empty when the heap refuses the sums or the buffer.
-    static std::optional<RangeSums> over(platform::FileHandle file, std::int64_t length);
+    // Empty when the heap refuses the sums or the buffer. read is told how
+    // far into the file the sums have read, after each read.
+    static std::optional<RangeSums> over(platform::FileHandle file, std::int64_t length, const CopyProgress& read = {});
 
     // The 32-bit sum of the bytes in [from, to) (to at most the length), or
     // empty when a read fails.
@@ -31,8 +33,9 @@ public:
     StoreFault readFault() const { return readFault_; }
 
 private:
-    RangeSums(platform::FileHandle file, std::int64_t length, platform::HeapBlock sums, platform::HeapBlock buffer)
-        : file_(file), length_(length), sums_(std::move(sums)), buffer_(std::move(buffer))
+    RangeSums(platform::FileHandle file, std::int64_t length, platform::HeapBlock sums, platform::HeapBlock buffer,
+              const CopyProgress& read)
+        : file_(file), length_(length), sums_(std::move(sums)), buffer_(std::move(buffer)), read_(read)
     {
     }
 
@@ -47,6 +50,7 @@ private:
     std::int64_t length_;
     platform::HeapBlock sums_;   // sums()[k]: every byte before block k
     platform::HeapBlock buffer_;
+    CopyProgress read_;
     std::int64_t known_ = 0;     // sums()[0..known_] are set
     StoreFault readFault_;
 };

@@ -52,6 +52,7 @@ constexpr std::array rows{
         .name = "extract",
         .operands = {.fewest = 1, .most = unlimited, .folderAt = 2, .photosFrom = 3},
         .handler = runExtract,
+        .showsProgress = true,
         .synopsis = "ALBUM [DIR [PHOTO...]]",
         .help = "write every sound photo into DIR (default: the current\n"
                 "directory; give . for it before PHOTOs) under its stored name,\n"
@@ -68,6 +69,7 @@ constexpr std::array rows{
         .name = "salvage",
         .operands = {.fewest = 1, .most = 2, .folderAt = 2},
         .handler = runSalvage,
+        .showsProgress = true,
         .synopsis = "ALBUM [DIR]",
         .help = "search all of a damaged ALBUM for photo entries that stand at\n"
                 "their own offset, whatever its header and chain say, and\n"
@@ -90,6 +92,7 @@ constexpr std::array rows{
         .name = "create",
         .operands = {.fewest = 2, .most = unlimited, .photosFrom = 2},
         .handler = runCreate,
+        .showsProgress = true,
         .synopsis = "ALBUM PHOTO...",
         .help = "write a new album of the PHOTOs, in the order given. It is\n"
                 "built under a hidden name and replaces ALBUM only when it is\n"

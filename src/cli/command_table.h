@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/exit_status.h"
+#include "cli/progress_report.h"
 
 namespace kestrova::cli {
 
@@ -20,6 +21,7 @@ struct Invocation {
     std::string targetDirectory = {};      // where photos go: "." when it was left out
     std::vector<std::string> photos = {};  // in the order given
     int width = 0;                         // "--width N"; 0 when it was not given
+    ProgressChoice progress = ProgressChoice::whenTerminal;
 };
 
 // Runs a command and gives its exit status; problems go to standard error.
@@ -44,6 +46,9 @@ struct CommandRow {
     OperandShape operands;
     CommandHandler handler;
     bool writesOutput = false;  // to standard output; messages always go to standard error
+    // Long work: --progress, --no-progress and -q may come before the
+    // operands, and the usage lines say so before the synopsis.
+    bool showsProgress = false;
     std::string_view synopsis;  // what follows the name in the usage lines
     std::string_view help;      // what it does, in lines of --help; empty for the options
 };

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <numeric>
 
 #include "album/album_reader.h"
 #include "album/photo_extraction.h"
@@ -7,6 +9,7 @@
 #include "cli/command_table.h"
 #include "cli/fault_text.h"
 #include "cli/messages.h"
+#include "cli/progress_report.h"
 #include "cli/target_folder.h"
 
 namespace kestrova::cli {
@@ -71,13 +74,18 @@ ExitStatus runExtract(const Invocation& invocation)
     std::vector<album::AlbumEntry> chosen;
     std::ranges::copy_if(session.entries(), std::back_inserter(chosen),
                          [&](const album::AlbumEntry& entry) { return isChosen(entry, chosenPhotos); });
+    ProgressReport progress(invocation.progress, "extracted");
+    progress.setAll(static_cast<std::int64_t>(chosen.size()),
+                    std::transform_reduce(chosen.begin(), chosen.end(), std::int64_t{0}, std::plus<>(),
+                                          [](const album::AlbumEntry& entry) { return std::int64_t{entry.dataSize}; }));
     album::PhotoExtraction extraction(session.album(), std::move(chosen), target.get(), album::AfterFault::goOn);
     while (extraction.next() < extraction.count()) {
         const album::AlbumEntry& entry = extraction.entry(extraction.next());
-        const album::StoreFault fault = extraction.extractNext();
+        const album::StoreFault fault = extraction.extractNext(progress.photoProgress());
+        progress.photoDone(entry.dataSize);
         if (fault == album::StoreFault::none)
             continue;
-        reportProblem(quotedName(entry.name()) + " not extracted: " + extractionFailure(fault, targetDirectory));
+        progress.reportProblem(quotedName(entry.name()) + " not extracted: " + extractionFailure(fault, targetDirectory));
         result = ExitStatus::photoFailed;
     }
     return result;

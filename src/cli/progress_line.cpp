@@ -99,6 +99,8 @@ std::string ProgressLine::clear(std::optional<int> columns)
     blank.append(std::min(shownLength_, roomOn(columns)), ' ');
     blank += '\r';
     shownLength_ = 0;
+    // Back at once under a message, rather than an interval later.
+    lastDrawn_.reset();
     return blank;
 }
 

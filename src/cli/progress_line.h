@@ -47,7 +47,8 @@ public:
     std::string update(const ProgressCounts& counts, nanoseconds elapsed, std::optional<int> columns);
 
     // What erases a drawn line and leaves the cursor at its start, for a
-    // message or the end of the work; nothing when none is drawn.
+    // message or the end of the work; nothing when none is drawn. The next
+    // update after the delay draws the line again at once.
     std::string clear(std::optional<int> columns);
 
 private:

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/messages.h"
 #include "platform/standard_error.h"
 
 namespace kestrova::cli {
@@ -30,7 +31,7 @@ nanoseconds progressDelay(const char* environmentValue)
     return std::chrono::seconds(std::stoi(std::string(value)));
 }
 
-ProgressReport::ProgressReport(ProgressChoice choice, std::string_view done, ProgressCounts all) : counts_(all)
+ProgressReport::ProgressReport(ProgressChoice choice, std::string_view done)
 {
     if (!progressShown(choice, platform::standardErrorIsTerminal()))
         return;
@@ -39,6 +40,12 @@ ProgressReport::ProgressReport(ProgressChoice choice, std::string_view done, Pro
 }
 
 ProgressReport::~ProgressReport() { setAside(); }
+
+void ProgressReport::setAll(std::optional<std::int64_t> photosAll, std::int64_t bytesAll)
+{
+    counts_.photosAll = photosAll;
+    counts_.bytesAll = bytesAll;
+}
 
 void ProgressReport::redraw()
 {
@@ -78,10 +85,30 @@ void ProgressReport::bytesWithin(std::int64_t bytes)
     redraw();
 }
 
+album::CopyProgress ProgressReport::photoProgress()
+{
+    if (!shown())
+        return {};
+    return {[](void* report, std::int64_t bytes) { static_cast<ProgressReport*>(report)->bytesWithin(bytes); }, this};
+}
+
+album::CopyProgress ProgressReport::searchProgress()
+{
+    if (!shown())
+        return {};
+    return {[](void* report, std::int64_t bytes) { static_cast<ProgressReport*>(report)->searchedTo(bytes); }, this};
+}
+
 void ProgressReport::setAside()
 {
     if (line_)
         writeOut(line_->clear(platform::standardErrorColumns()));
+}
+
+void ProgressReport::reportProblem(std::string_view text)
+{
+    setAside();
+    cli::reportProblem(text);
 }
 
 }  // namespace kestrova::cli

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "album/photo_copy.h"
 #include "cli/progress_line.h"
 
 namespace kestrova::cli {
@@ -25,24 +26,37 @@ class ProgressReport {
 public:
     // A line that is shown where choice and standard error say so, with
     // done as its verb; the work begins now.
-    ProgressReport(ProgressChoice choice, std::string_view done, ProgressCounts all);
+    ProgressReport(ProgressChoice choice, std::string_view done);
     // Clears the line.
     ~ProgressReport();
     ProgressReport(const ProgressReport&) = delete;
     ProgressReport& operator=(const ProgressReport&) = delete;
 
+    // Whether the line is shown at all: only then are the counts of all
+    // worth what they cost to learn.
     bool shown() const { return line_.has_value(); }
+    // How many photos and bytes there are in all (photosAll none: as many
+    // as are found).
+    void setAll(std::optional<std::int64_t> photosAll, std::int64_t bytesAll);
     // A photo has been dealt with, well or not: its bytes all count.
     void photoDone(std::int64_t bytes);
-    // A photo found while searching, and how far the search has come.
+    // A photo found while searching.
     void photoFound();
-    void searchedTo(std::int64_t bytes);
-    // So far into the photo under way: the line moves within a large one.
-    void bytesWithin(std::int64_t bytes);
+
+    // What the album store tells as it copies: the bytes so far of the
+    // photo under way, so that the line moves within a large one, or how
+    // far a search has come. Empty when the line is not shown, so that the
+    // copy loop calls nothing at all.
+    album::CopyProgress photoProgress();
+    album::CopyProgress searchProgress();
     // Clears the line before a message; the next change draws it again.
     void setAside();
+    // reportProblem, the line set aside first.
+    void reportProblem(std::string_view text);
 
 private:
+    void bytesWithin(std::int64_t bytes);
+    void searchedTo(std::int64_t bytes);
     void redraw();
 
     std::optional<ProgressLine> line_;

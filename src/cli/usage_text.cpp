@@ -33,6 +33,8 @@ constexpr std::string_view exitStatuses =
     "     read\n"
     "  4  the file is not an album (for salvage: nothing in it looks like one)\n";
 
+constexpr std::string_view progressOptions = "[--[no-]progress|-q]";
+
 // Words joined by spaces into lines of at most helpWidth, each ended.
 std::string wrapped(std::string_view text)
 {
@@ -80,6 +82,22 @@ std::string commandDetails()
     return details;
 }
 
+// "a, b and c": the names of the rows that have flag.
+std::string namesOfRowsWith(bool CommandRow::*flag)
+{
+    std::vector<std::string_view> names;
+    for (const CommandRow& row : commandTable())
+        if (row.*flag)
+            names.push_back(row.name);
+    std::string joined;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            joined += i + 1 == names.size() ? " and " : ", ";
+        joined += names[i];
+    }
+    return joined;
+}
+
 ExitStatus showText(const std::string& text, const char* what)
 {
     std::fputs(text.c_str(), stdout);
@@ -91,39 +109,42 @@ ExitStatus showText(const std::string& text, const char* what)
 
 }  // namespace
 
+std::string synopsisOf(const CommandRow& row)
+{
+    std::string synopsis = row.showsProgress ? std::string(progressOptions) : "";
+    if (!synopsis.empty() && !row.synopsis.empty())
+        synopsis += ' ';
+    return synopsis.append(row.synopsis);
+}
+
 std::string usageLines()
 {
     std::string lines;
     std::string_view lead = "usage: ";
     for (const CommandRow& row : commandTable()) {
         lines.append(lead).append(programName).append(" ").append(row.name);
-        if (!row.synopsis.empty())
-            lines.append(" ").append(row.synopsis);
+        if (const std::string synopsis = synopsisOf(row); !synopsis.empty())
+            lines.append(" ").append(synopsis);
         lines += '\n';
         lead = "       ";
     }
     return lines;
 }
 
-std::string standardOutputWriters()
-{
-    std::vector<std::string_view> names;
-    for (const CommandRow& row : commandTable())
-        if (row.writesOutput)
-            names.push_back(row.name);
-    std::string joined;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0)
-            joined += i + 1 == names.size() ? " and " : ", ";
-        joined += names[i];
-    }
-    return joined;
-}
+std::string standardOutputWriters() { return namesOfRowsWith(&CommandRow::writesOutput); }
+
+std::string progressShowers() { return namesOfRowsWith(&CommandRow::showsProgress); }
 
 std::string helpText()
 {
     return usageLines() + "\n" + commandDetails() + "\n" +
            wrapped("Messages go to standard error; only " + standardOutputWriters() + " write to standard output.") +
+           "\n" +
+           wrapped("Where standard error is a terminal, " + progressShowers() +
+                   " show how far they have come once the work has lasted a second: photos done of all, bytes, a "
+                   "percentage and the rate, on one line that is rewritten and cleared at the end "
+                   "(KESTROVA_PROGRESS_DELAY=N waits N seconds instead). Before ALBUM, --progress shows it "
+                   "anywhere, --no-progress or -q never, and -- ends the options.") +
            "\n" + std::string(exitStatuses);
 }
 

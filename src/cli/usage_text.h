@@ -6,6 +6,9 @@
 
 namespace kestrova::cli {
 
+// What follows a row's name in its usage line: its options and operands.
+std::string synopsisOf(const CommandRow& row);
+
 // The synopsis, one line a command, shown with every usage error.
 std::string usageLines();
 
@@ -14,6 +17,8 @@ std::string helpText();
 
 // "list, cat, ... and --version": the rows that write to standard output.
 std::string standardOutputWriters();
+// "extract, salvage and create": the rows that may show their progress.
+std::string progressShowers();
 
 // The program's name and version, one line (--version).
 std::string versionText();

@@ -331,8 +331,9 @@ TEST_F(AlbumCommand, HelpDocumentsTheCommandsAndEveryExitStatus)
         const CommandOutcome outcome = run({option});
         EXPECT_EQ(outcome.exitStatus, success);
         EXPECT_EQ(outcome.err, "");
-        for (const std::string text : {"create ALBUM PHOTO...", "extract ALBUM [DIR [PHOTO...]]", "salvage ALBUM [DIR]",
-                                        "cat ALBUM PHOTO", "--version", "Exit status:", "  0  success",
+        for (const std::string text : {"create [--[no-]progress|-q] ALBUM PHOTO...",
+                                        "extract [--[no-]progress|-q] ALBUM [DIR [PHOTO...]]",
+                                        "salvage [--[no-]progress|-q] ALBUM [DIR]", "cat ALBUM PHOTO", "--version", "Exit status:", "  0  success",
                                         "  1  a photo", "  2  usage error", "  3  the album cannot be opened",
                                         "  4  the file is not an album"})
             EXPECT_NE(outcome.out.find(text), std::string::npos) << text;

@@ -13,6 +13,7 @@ struct AcceptedCase {
     std::string album;
     std::string targetDirectory;
     Arguments photos;
+    ProgressChoice progress = ProgressChoice::whenTerminal;
 };
 
 TEST(CommandLine, AcceptsEachCommandWithItsOperands)
@@ -34,6 +35,17 @@ TEST(CommandLine, AcceptsEachCommandWithItsOperands)
         // Names are names, even with a leading dash.
         {{"list", "-h"}, "list", "-h", "", {}},
         {{"create", "-A.ALB", "--help"}, "create", "-A.ALB", "", {"--help"}},
+        // The progress options stand before the album, the last one counting;
+        // after it they are names, and "--" lets an album be named like one.
+        {{"extract", "--progress", "A.ALB"}, "extract", "A.ALB", ".", {}, ProgressChoice::always},
+        {{"extract", "-q", "--progress", "A.ALB", "out"}, "extract", "A.ALB", "out", {}, ProgressChoice::always},
+        {{"salvage", "--progress", "-q", "A.ALB"}, "salvage", "A.ALB", ".", {}, ProgressChoice::never},
+        {{"create", "--no-progress", "A.ALB", "P1.GIF"}, "create", "A.ALB", "", {"P1.GIF"}, ProgressChoice::never},
+        {{"extract", "--", "-q", "out"}, "extract", "-q", "out", {}},
+        {{"extract", "-q", "--", "--", "out"}, "extract", "--", "out", {}, ProgressChoice::never},
+        {{"extract", "A.ALB", ".", "-q", "--progress"}, "extract", "A.ALB", ".", {"-q", "--progress"}},
+        {{"create", "A.ALB", "--progress"}, "create", "A.ALB", "", {"--progress"}},
+        {{"list", "-q"}, "list", "-q", "", {}},
     };
     for (const AcceptedCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -43,6 +55,7 @@ TEST(CommandLine, AcceptsEachCommandWithItsOperands)
         EXPECT_EQ(parsed.invocation.album, c.album);
         EXPECT_EQ(parsed.invocation.targetDirectory, c.targetDirectory);
         EXPECT_EQ(parsed.invocation.photos, c.photos);
+        EXPECT_EQ(parsed.invocation.progress, c.progress);
     }
 }
 
@@ -76,6 +89,11 @@ TEST(CommandLine, RefusesUnknownCommandsWrongCountsAndAnEmptyDir)
         {{"extract", "A.ALB", ""}, "extract takes no empty DIR: give . for the current directory"},
         {{"extract", "A.ALB", "", "P1.GIF"}, "extract takes no empty DIR: give . for the current directory"},
         {{"salvage", "A.ALB", ""}, "salvage takes no empty DIR: give . for the current directory"},
+        {{"extract", "--progress"}, "wrong number of arguments for extract"},
+        {{"create", "-q", "A.ALB"}, "wrong number of arguments for create"},
+        {{"salvage", "--"}, "wrong number of arguments for salvage"},
+        // Only the long commands take them.
+        {{"cat", "--progress", "A.ALB", "P1.GIF"}, "wrong number of arguments for cat"},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));

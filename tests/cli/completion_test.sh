@@ -61,5 +61,14 @@ expect '--width' show HOLIDAY.ALB ONE.GIF ''
 expect '' show HOLIDAY.ALB ONE.GIF --width ''
 expect 'HOLIDAY.ALB|NOTES.TXT|ONE.GIF|my dir|old.alb|photos|two photo.gif' create NEW.ALB ONE.GIF ''
 expect '' --help ''
+# The progress options come where the album would, to a word with a dash.
+expect '--no-progress|--progress|-q' extract -
+expect '--progress' salvage --p
+expect 'HOLIDAY.ALB' extract --progress H
+expect 'my dir|photos' extract -q --no-progress HOLIDAY.ALB ''
+expect 'ONE.GIF|two\ photo.gif' extract --progress HOLIDAY.ALB . ''
+expect 'HOLIDAY.ALB|NOTES.TXT|ONE.GIF|my dir|old.alb|photos|two photo.gif' create -q NEW.ALB ONE.GIF ''
+expect '' extract -- -
+expect '' list -
 
 exit $((failures > 0))

@@ -122,8 +122,8 @@ TEST(ManualPage, SynopsisHasEveryRowOfTheTableInItsOrder)
     for (const CommandRow& row : commandTable()) {
         std::string line = "kestrova-album ";
         line.append(row.name);
-        if (!row.synopsis.empty())
-            line.append(" ").append(row.synopsis);
+        if (const std::string synopsis = synopsisOf(row); !synopsis.empty())
+            line.append(" ").append(synopsis);
         fromTable.push_back(line);
     }
     EXPECT_EQ(synopsis, fromTable);

@@ -101,16 +101,16 @@ TEST(ProgressLine, EachRewriteLeavesOnlyTheNewTextAndTheClearingLeavesNothing)
     const std::vector<ProgressCounts> steps{
         {100, std::nullopt, 900 * mebibyte, gibibyte}, {1, std::nullopt, 0, gibibyte}, {2, std::nullopt, 10, 20}};
     for (const ProgressCounts& counts : steps) {
+        now += redrawInterval;
         row.apply(line.update(counts, now, 80));
         EXPECT_EQ(row.visible(), progressText("found", counts, now));
-        now += redrawInterval;
     }
     row.apply(line.clear(80));
     EXPECT_EQ(row.visible(), "");
     EXPECT_EQ(row.cursor, 0U);
     EXPECT_EQ(line.clear(80), "") << "cleared once";
 
-    // Drawn again after a clearing, as after a message.
+    // Drawn again at once after a clearing, as under a message.
     row.apply(line.update(steps[2], now, 80));
     EXPECT_EQ(row.visible(), progressText("found", steps[2], now));
 }
