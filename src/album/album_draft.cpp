@@ -48,13 +48,13 @@ StoreFault linkTrusted(platform::FolderHandle folder, const FileStatus& link)
     return StoreFault::none;
 }
 
-// Whether the regular file at path is still target and already an album:
-// a link at the album's name is followed to nothing else, so that no link
-// can make a build replace some other file with an album.
-StoreFault leadsToAlbum(const std::string& path, const FileStatus& target)
+// Whether the regular file the draft is to replace is still target and
+// already an album: a link at the album's name is followed to nothing else,
+// so that no link can make a build replace some other file with an album.
+StoreFault leadsToAlbum(const AlbumDraft& draft, const FileStatus& target)
 {
     platform::FileServices& files = fileServices();
-    const FileHolder file(files.openReadOnly(path));
+    const FileHolder file(files.openReadOnlyAt(draft.folder.get(), draft.finalName));
     if (!file.isOpen())
         return failedCall(StoreFault::lookupFailed);
     const std::optional<FileStatus> opened = files.statusOf(file.get());
@@ -77,18 +77,16 @@ StoreFault followLink(const FileStatus& link, AlbumDraft& draft, std::optional<F
     }
     if (target->kind != FileKind::regular)
         return StoreFault::none;
-    const std::optional<std::string> targetPath = files.resolvedPathAt(draft.folder.get(), draft.finalName);
-    if (!targetPath)
+    const std::optional<platform::LinkEnd> end = files.followLinksAt(draft.folder.get(), draft.finalName);
+    if (!end)
         return failedCall(StoreFault::lookupFailed);
-    const platform::PathParts place = platform::splitPath(*targetPath);
-    draft.folder = FileHolder(files.openFolder(place.folder));
-    draft.finalName = place.name;
+    draft.folder = FileHolder(end->folder);
+    draft.finalName = end->name;
     // The file the link led to must still be the one found there.
-    const std::optional<FileStatus> found =
-        draft.folder.isOpen() ? files.statusAt(draft.folder.get(), place.name, false) : std::nullopt;
+    const std::optional<FileStatus> found = files.statusAt(draft.folder.get(), draft.finalName, false);
     if (!found || found->kind != FileKind::regular || found->identity != target->identity)
         return StoreFault::cannotOpen;
-    return leadsToAlbum(*targetPath, *target);
+    return leadsToAlbum(draft, *target);
 }
 
 // Where the album is to go: the folder and name of the regular file that

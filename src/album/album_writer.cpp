@@ -26,10 +26,10 @@ StoreFault rollBack(FileHandle album, std::int64_t albumLength, StoreFault fault
 // The photo's entry with checksum 0, or why the photo cannot be stored: a
 // name that does not fit whole or could never be extracted again, or a
 // length that would carry the album past its signed 32-bit offsets.
-StoreFault buildEntry(FileHandle photo, const platform::FileStatus& status, const std::string& canonical,
+StoreFault buildEntry(FileHandle photo, const platform::FileStatus& status, const std::string& photoPath,
                       std::int64_t albumLength, AlbumEntry& entry)
 {
-    const std::string name = platform::splitPath(canonical).name;
+    const std::string name = platform::splitPath(photoPath).name;
     if (name.size() > longestFileName)
         return StoreFault::nameTooLong;
     if (!isPlainFileName(name) || !entry.setName(name))
@@ -104,10 +104,7 @@ StoreFault appendPhoto(FileHandle album, const std::string& photoPath, const Cop
     if (photosStored >= static_cast<int>(maxReadableEntries))
         return StoreFault::albumFull;
 
-    const std::optional<std::string> canonical = files.canonicalPath(photoPath);
-    if (!canonical)
-        return StoreFault::notFound;
-    const platform::Opened opened = files.openReadOnly(*canonical);
+    const platform::Opened opened = files.openReadOnly(photoPath);
     FileHolder photo(opened);
     if (!photo.isOpen())
         return StoreFault(opened.nothingNamed() ? StoreFault::notFound : StoreFault::cannotOpen, opened.error);
@@ -120,7 +117,7 @@ StoreFault appendPhoto(FileHandle album, const std::string& photoPath, const Cop
         return StoreFault::notRegularFile;
 
     AlbumEntry entry;
-    if (const StoreFault fault = buildEntry(photo.get(), *status, *canonical, albumLength, entry); fault != StoreFault::none)
+    if (const StoreFault fault = buildEntry(photo.get(), *status, photoPath, albumLength, entry); fault != StoreFault::none)
         return fault;
     platform::HeapBlock buffer = acquireCopyBuffer(entry.dataSize);
     if (!buffer)

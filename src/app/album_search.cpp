@@ -1,8 +1,6 @@
 #include "app/album_search.h"
 
 #include "platform/file_search.h"
-#include "platform/file_services.h"
-#include "platform/path_parts.h"
 
 namespace kestrova::app {
 
@@ -15,17 +13,12 @@ constexpr int albumSearchMask = 39;
 
 std::optional<std::string> findAlbum()
 {
-    const std::optional<std::string> directory = platform::fileServices().currentDirectory();
-    const std::optional<platform::FoundFile> found =
-        directory ? platform::findFirstFile(platform::joinPath(*directory, "*.ALB"), albumSearchMask) : std::nullopt;
+    // The current folder is searched as itself: one deeper than any
+    // absolute path can name is searched all the same.
+    const std::optional<platform::FoundFile> found = platform::findFirstFile("*.ALB", albumSearchMask);
     if (!found)
         return std::nullopt;
-    return platform::joinPath(*directory, found->name);
-}
-
-std::string plainName(const std::string& path)
-{
-    return platform::splitPath(path).name;
+    return found->name;
 }
 
 }  // namespace kestrova::app

@@ -21,17 +21,15 @@ void extractAllPhotos(album::PhotoExtraction& photos)
 
 }  // namespace
 
-PreparedExtraction::PreparedExtraction() : albumPath_(findAlbum())
+PreparedExtraction::PreparedExtraction() : albumName_(findAlbum())
 {
-    if (!albumPath_)
+    if (!albumName_)
         return;
-    album_ = album::openAlbum(*albumPath_).album;
+    album_ = album::openAlbum(*albumName_).album;
     if (!album_.isOpen())
         return;
-    platform::FileServices& files = platform::fileServices();
     // Opened once: every photo goes into this folder, whatever happens to its path meanwhile.
-    const std::optional<std::string> here = files.currentDirectory();
-    target_ = platform::FileHolder(here ? files.openFolder(*here) : -1);
+    target_ = platform::FileHolder(platform::fileServices().openFolder("."));
     const album::DirectoryRead read = album::readAlbumDirectory(album_.get());
     std::vector<album::AlbumEntry> entries = read.directory ? read.directory->entries() : std::vector<album::AlbumEntry>{};
     if (!entries.empty() && target_.isOpen())
@@ -40,10 +38,10 @@ PreparedExtraction::PreparedExtraction() : albumPath_(findAlbum())
 
 ui::RunEnding runExtraction(PreparedExtraction& prepared)
 {
-    if (!prepared.albumPath_)
+    if (!prepared.albumName_)
         return {255, "No photo album file found!"};
     if (!prepared.album_.isOpen())
-        return {255, "Unable to open album file '" + plainName(*prepared.albumPath_) + "'!"};
+        return {255, "Unable to open album file '" + *prepared.albumName_ + "'!"};
     if (prepared.photos_)
         extractAllPhotos(*prepared.photos_);
     else

@@ -20,7 +20,7 @@ public:
 private:
     friend ui::RunEnding runExtraction(PreparedExtraction& prepared);
 
-    std::optional<std::string> albumPath_;  // none: no album found
+    std::optional<std::string> albumName_;  // in the current folder; none: no album found
     platform::FileHolder album_;            // not open: it could not be opened
     platform::FileHolder target_;           // the current folder, opened once
     std::optional<album::PhotoExtraction> photos_;  // none: no photos to extract

@@ -5,7 +5,6 @@
 #include "album/album_format.h"
 #include "platform/ascii_text.h"
 #include "platform/file_search.h"
-#include "platform/file_services.h"
 
 namespace kestrova::builder {
 
@@ -53,12 +52,9 @@ std::string middle(const std::string& name) { return name.size() > 2 ? name.subs
 
 PhotoListing listPhotos()
 {
-    const std::optional<std::string> directory = platform::fileServices().currentDirectory();
-    if (!directory)
-        return {};
     PhotoListing listing;
     std::vector<std::string>& names = listing.names;
-    for (std::string& name : platform::listDirectory(*directory, "*.GIF", listingMask)) {
+    for (std::string& name : platform::listDirectory(".", "*.GIF", listingMask)) {
         if (!albumCanStore(name))
             ++listing.leftOut.unstorable;
         else if (names.size() == maxPhotos)

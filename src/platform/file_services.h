@@ -99,6 +99,15 @@ enum class RenameOutcome {
 // step is never followed through a link unless a call says so.
 using FolderHandle = int;
 
+// A name in a folder, as followLinksAt gives it: the caller owns the handle.
+struct LinkEnd {
+    FolderHandle folder = -1;
+    std::string name;
+};
+
+// A relative path is taken from the current folder itself, as the system
+// takes it: a folder may lie deeper than any absolute path can name, so no
+// call makes one of it.
 class FileServices {
 public:
     virtual ~FileServices() = default;
@@ -109,6 +118,9 @@ public:
     // opened is told by statusOf.
     virtual Opened openReadOnly(const std::string& path) = 0;
     virtual Opened openReadWrite(const std::string& path) = 0;
+    // The file of that name in folder, for reading, as openReadOnly opens
+    // one; a link there is not followed (ELOOP).
+    virtual Opened openReadOnlyAt(FolderHandle folder, const std::string& name) = 0;
     virtual int close(FileHandle handle) = 0;
     virtual int remove(const std::string& path) = 0;
 
@@ -149,11 +161,6 @@ public:
     virtual std::optional<DosStamp> getStamp(FileHandle handle) = 0;
     virtual int setStamp(FileHandle handle, DosStamp stamp) = 0;
 
-    // The absolute path of a name with its directory resolved; the last
-    // component is kept as given. Empty when the directory does not exist.
-    virtual std::optional<std::string> canonicalPath(const std::string& path) = 0;
-    virtual std::optional<std::string> currentDirectory() = 0;
-
     // The entries of the folder at path (empty: the current one), in the
     // order the system gives them, without "." and "..". Empty when the
     // folder cannot be read.
@@ -170,9 +177,12 @@ public:
     // What name stands for in folder: the link itself, or with followLinks
     // what it leads to. Empty when nothing is found there.
     virtual std::optional<FileStatus> statusAt(FolderHandle folder, const std::string& name, bool followLinks) = 0;
-    // The absolute path of what name in folder leads to, every link followed;
-    // empty when it leads nowhere.
-    virtual std::optional<std::string> resolvedPathAt(FolderHandle folder, const std::string& name) = 0;
+    // Where name in folder leads, every link followed: the folder that holds
+    // what it ends at, newly opened, and its name there. Each link is read
+    // from the folder that holds it, so no path is built that could be
+    // longer than the system takes. Empty when it leads nowhere (or to a
+    // folder itself, as a link to ".." does).
+    virtual std::optional<LinkEnd> followLinksAt(FolderHandle folder, const std::string& name) = 0;
 
     // Create a fresh file with a hidden unique name inside folder,
     // exclusively and for its owner alone; its name goes to nameOut.

@@ -1,7 +1,6 @@
 // The file services on POSIX. Bytes pass unchanged; paths have no length limit.
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -131,6 +130,25 @@ std::optional<FileKind> kindOfEntry(unsigned char type)
     }
 }
 
+// As many links as the system follows in one path.
+constexpr int linksFollowed = 40;
+
+// What a link says, as it says it.
+std::optional<std::string> linkText(int folder, const std::string& name)
+{
+    std::string text(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlinkat(folder, name.c_str(), text.data(), text.size());
+        if (length < 0)
+            return std::nullopt;
+        if (static_cast<std::size_t>(length) < text.size()) {
+            text.resize(static_cast<std::size_t>(length));
+            return text;
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
 struct DirectoryCloser {
     void operator()(DIR* directory) const { ::closedir(directory); }
 };
@@ -170,6 +188,10 @@ public:
     Opened openReadWrite(const std::string& path) override
     {
         return opened(openFile(AT_FDCWD, path, O_RDWR | neverWait));
+    }
+    Opened openReadOnlyAt(FolderHandle folder, const std::string& name) override
+    {
+        return opened(openFile(folder, name, O_RDONLY | O_NOFOLLOW | neverWait));
     }
 
     int close(FileHandle handle) override
@@ -298,27 +320,6 @@ public:
         return untilNotInterrupted([&] { return ::futimens(handle, times); }) == 0 ? 0 : -1;
     }
 
-    std::optional<std::string> canonicalPath(const std::string& path) override
-    {
-        if (path.empty())
-            return std::nullopt;
-        const PathParts parts = splitPath(path);
-        std::optional<std::string> result = resolved(parts.folder);
-        if (!result || parts.name.empty())
-            return result;
-        return joinPath(*result, parts.name);
-    }
-
-    std::optional<std::string> currentDirectory() override
-    {
-        char* directory = ::getcwd(nullptr, 0);
-        if (!directory)
-            return std::nullopt;
-        std::string result = directory;
-        std::free(directory);
-        return result;
-    }
-
     std::optional<std::vector<FolderEntry>> listFolder(const std::string& path) override
     {
         const DirectoryHolder directory(::opendir(path.empty() ? "." : path.c_str()));
@@ -363,11 +364,35 @@ public:
         return statusFromStat(info);
     }
 
-    std::optional<std::string> resolvedPathAt(FolderHandle folder, const std::string& name) override
+    std::optional<LinkEnd> followLinksAt(FolderHandle folder, const std::string& name) override
     {
-        if (!procDescriptorsAvailable())
-            return std::nullopt;
-        return resolved(descriptorPath(folder) + "/" + name);
+        LinkEnd end{::fcntl(folder, F_DUPFD_CLOEXEC, 0), name};
+        int reason = end.folder < 0 ? errno : ELOOP;  // ELOOP: too many links
+        for (int link = 0; end.folder >= 0 && link <= linksFollowed; ++link) {
+            struct stat info {};
+            if (::fstatat(end.folder, end.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+                reason = errno;
+                break;
+            }
+            if (!S_ISLNK(info.st_mode))
+                return end;
+            const std::optional<std::string> text = linkText(end.folder, end.name);
+            const PathParts next = text ? splitPath(*text) : PathParts{};
+            if (next.name.empty()) {
+                reason = text ? EISDIR : errno;
+                break;
+            }
+            // A relative link's text goes on from the folder that holds the link.
+            const int nextFolder = openFile(end.folder, next.folder, O_RDONLY | O_DIRECTORY);
+            if (nextFolder < 0)
+                reason = errno;
+            ::close(end.folder);
+            end = LinkEnd{nextFolder, next.name};
+        }
+        if (end.folder >= 0)
+            ::close(end.folder);
+        errno = reason;
+        return std::nullopt;
     }
 
     FileHandle createTemporaryAt(FolderHandle folder, std::string& nameOut) override
@@ -477,16 +502,6 @@ public:
                    : -1;
     }
 
-private:
-    static std::optional<std::string> resolved(const std::string& path)
-    {
-        char* result = ::realpath(path.c_str(), nullptr);
-        if (!result)
-            return std::nullopt;
-        std::string text = result;
-        std::free(result);
-        return text;
-    }
 };
 
 PosixFileServices posixServices;

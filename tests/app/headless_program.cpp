@@ -46,7 +46,7 @@ void dumpScreens()
     // aborts on its own.
     ::alarm(20);
     ::dup2(outputFd, STDOUT_FILENO);
-    if (::chdir(setup.folder.c_str()) != 0)
+    if (enterFolder(folderSteps(setup.folder)) != 0)
         std::_Exit(120);
 
     static platform::HeadlessTerminal terminal(setup.startAnswer);

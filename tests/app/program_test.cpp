@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "headless_program.h"
 #include "support/album_bytes.h"
+#include "support/deep_folder.h"
 #include "platform/pc_keys.h"
 #include "support/scoped_locale.h"
 #include "support/scratch_dir.h"
@@ -280,13 +281,13 @@ TEST(Extraction, AUtf8NameIsShownAsItsCharacters)
     EXPECT_TRUE(anyScreenShows(outcome, "Unable to extract photo '\x82t\x82.gif'! Aborting."));
 }
 
-// The search hands the path back; the run that asked decides how to end.
-TEST(AlbumSearch, GivesTheFirstAlbumsFullPathOrNone)
+// The search hands the name back; the run that asked decides how to end.
+TEST(AlbumSearch, GivesTheFirstAlbumsNameOrNone)
 {
     struct Case {
         const char* what;
         std::vector<std::string> files;
-        std::optional<std::string> found;  // the name in the folder
+        std::optional<std::string> found;
     };
     const Case cases[] = {
         {"empty folder", {}, std::nullopt},
@@ -299,14 +300,31 @@ TEST(AlbumSearch, GivesTheFirstAlbumsFullPathOrNone)
         for (const std::string& name : c.files)
             writeFile(folder.file(name), textBytes(name));
         const WorkingDirectory here(folder.path());
-        const std::optional<std::string> path = app::findAlbum();
-        ASSERT_EQ(path.has_value(), c.found.has_value()) << c.what;
-        if (path) {
-            EXPECT_EQ(path->front(), '/') << c.what;
-            EXPECT_EQ(app::plainName(*path), *c.found) << c.what;
-            EXPECT_EQ(readFile(*path), textBytes(*c.found)) << c.what;
-        }
+        EXPECT_EQ(app::findAlbum(), c.found) << c.what;
     }
+}
+
+// In a folder deeper than any path can name, the album is found, opened and
+// extracted there, and the closing messages read as anywhere else.
+TEST(Extraction, WorksInAFolderDeeperThanAnyPath)
+{
+    const std::vector<CraftedPhoto> photos = fivePhotos();
+    {
+        const DeepFolder deep;
+        deep.writeFile("TRIP.ALB", craftAlbum(photos));
+        const ProgramOutcome outcome = runHeadlessProgram(deep.path(), {});
+        ASSERT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.standardOutput, thankYou);
+        EXPECT_EQ(outcome.status, 255);
+        for (const CraftedPhoto& photo : photos)
+            EXPECT_EQ(deep.readFile(photo.name), photo.data) << photo.name;
+        EXPECT_EQ(deep.names(), (std::vector<std::string>{"A.GIF", "B.GIF", "C.GIF", "D.GIF", "E.GIF", "TRIP.ALB"}));
+    }
+    const DeepFolder deep;
+    deep.writeFile("PHOTOS.ALB", textBytes("GIF89a not an album"));
+    const ProgramOutcome outcome = runHeadlessProgram(deep.path(), {});
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.standardOutput, "Unable to open album file 'PHOTOS.ALB'!\n");
 }
 
 TEST(AlbumSearch, DirectoriesAndDotFilesAreNeverTakenForAnAlbum)

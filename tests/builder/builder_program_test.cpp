@@ -5,6 +5,7 @@
 #include "build_checks.h"
 #include "headless_program.h"
 #include "support/album_bytes.h"
+#include "support/deep_folder.h"
 #include "support/scratch_dir.h"
 #include "platform/pc_keys.h"
 
@@ -44,6 +45,28 @@ TEST(BuilderProgram, TheTypedNameBecomesTheAlbumAndTheClosingMessage)
     EXPECT_EQ(folder.names(), expected);
     expectAlbumHolds(folder.file("SUMMER.ALB"), folder.path(), {"A.GIF", "B.GIF"});
     EXPECT_EQ(progressWindowsShown(outcome.screens, "SUMMER.ALB"), (std::vector<std::string>{"A.GIF", "B.GIF"}));
+}
+
+// A folder deeper than any path can name is listed and built in as any other.
+TEST(BuilderProgram, BuildsInAFolderDeeperThanAnyPath)
+{
+    const DeepFolder deep;
+    for (const std::string& name : fivePhotos)
+        deep.writeFile(name, randomBytes(3000, static_cast<std::uint32_t>(name[0])));
+    const ProgramOutcome outcome = runHeadlessProgram(
+        deep.path(), {"build"}, typed("summer", {keys::tab, keys::space, keys::tab, keys::space, keys::altB}));
+    ASSERT_TRUE(outcome.exited) << "killed by signal " << outcome.status;
+    EXPECT_EQ(outcome.standardOutput, "Album file 'SUMMER.ALB' built!\n");
+    EXPECT_EQ(outcome.status, 0);
+    std::vector<std::string> expected = fivePhotos;
+    expected.push_back("SUMMER.ALB");
+    ASSERT_EQ(deep.names(), expected);
+
+    // Read back where its photos can be named by path.
+    ScratchDir copy;
+    for (const std::string& name : expected)
+        writeFile(copy.file(name), deep.readFile(name));
+    expectAlbumHolds(copy.file("SUMMER.ALB"), copy.path(), {"A.GIF", "B.GIF"});
 }
 
 struct QuietEnding {

@@ -41,21 +41,21 @@ TEST_F(MemoryFileServicesTest, PathsResolveFromTheCurrentFolderAndThroughLinks)
     files.makeLink("/home/loop", "/home/loop");
     const struct {
         const char* path;
-        std::optional<std::string> canonical;
-    } cases[] = {
-        {"A.GIF", "/home/user/A.GIF"},
-        {"photos/A.GIF", "/home/user/photos/A.GIF"},
-        {"link/A.GIF", "/home/user/photos/A.GIF"},
-        {"link", "/home/user/link"},  // the last component is kept as given
-        {"../user/./photos/", "/home/user/photos"},
-        {"/", "/"},
-        {"/home/loop/A.GIF", std::nullopt},
-        {"missing/A.GIF", std::nullopt},
-        {"", std::nullopt},
+        const char* folder;  // the same folder by its plain path; nullptr: none
+    } folders[] = {
+        {"photos", "/home/user/photos"}, {"link", "/home/user/photos"}, {"../user/./photos/", "/home/user/photos"},
+        {"/", "/"},                      {"/home/loop", nullptr},       {"missing", nullptr},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(files.canonicalPath(c.path), c.canonical) << c.path;
-    EXPECT_EQ(files.currentDirectory(), "/home/user");
+    for (const auto& c : folders) {
+        const FolderHandle opened = files.openFolder(c.path);
+        ASSERT_EQ(opened >= 0, c.folder != nullptr) << c.path;
+        if (opened < 0)
+            continue;
+        const FolderHandle plain = files.openFolder(c.folder);
+        EXPECT_EQ(files.statusOf(opened)->identity, files.statusOf(plain)->identity) << c.path;
+        files.close(opened);
+        files.close(plain);
+    }
 
     // A file made through the link is the one its folder holds.
     const FileHandle made = files.createFile("link/A.GIF").handle;
@@ -188,7 +188,6 @@ TEST_F(MemoryFileServicesTest, AFolderHandleStaysWithItsFolderThroughARename)
     files.makeFolder("photos");  // a new folder of the old name
 
     EXPECT_EQ(files.statusAt(photos, "A.GIF", false)->kind, FileKind::regular);
-    EXPECT_EQ(files.resolvedPathAt(photos, "A.GIF"), "/home/user/moved/A.GIF");
     std::string hidden;
     ASSERT_GE(files.createTemporaryAt(photos, hidden), 0);
     EXPECT_EQ(files.namesIn("moved"), (std::vector<std::string>{hidden, "A.GIF"}));
@@ -230,8 +229,12 @@ TEST_F(MemoryFileServicesTest, StatusAtTellsWhatANameIsWithAndWithoutFollowingLi
         EXPECT_EQ(kindOf(files.statusAt(folder, c.name, true)), c.followed) << c.name;
     }
     EXPECT_EQ(files.statusAt(folder, "TO-FILE", true)->size, 5);
-    EXPECT_EQ(files.resolvedPathAt(folder, "TO-FILE"), "/home/user/photos/FILE");
-    EXPECT_EQ(files.resolvedPathAt(folder, "DANGLING"), std::nullopt);
+    const std::optional<platform::LinkEnd> end = files.followLinksAt(folder, "TO-FILE");
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->name, "FILE");
+    EXPECT_EQ(files.statusAt(end->folder, "FILE", false)->identity, files.statusAt(folder, "FILE", false)->identity);
+    files.close(end->folder);
+    EXPECT_EQ(files.followLinksAt(folder, "DANGLING"), std::nullopt);
 
     const FileHandle pipe = files.openReadOnly("photos/PIPE").handle;
     ASSERT_GE(pipe, 0) << "opening a pipe does not wait";

@@ -244,59 +244,6 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, TemporaryObstacle,
                                            ObstacleCase{"link to an existing file", true, true},
                                            ObstacleCase{"dangling link", true, false}));
 
-struct CanonicalCase {
-    std::string given;
-    std::string expected;  // below the scratch folder's real path; "-" none; "/..." as is
-};
-
-void PrintTo(const CanonicalCase& c, std::ostream* out) { *out << '"' << c.given << '"'; }
-
-class CanonicalPath : public FileServicesTest, public ::testing::WithParamInterface<CanonicalCase> {};
-
-// The folder is resolved, the last component is kept as given: it need not
-// exist, and a link there is not followed.
-TEST_P(CanonicalPath, ResolvesTheFolderAndKeepsTheName)
-{
-    const CanonicalCase& c = GetParam();
-    fs::create_directory("dir");
-    writeFile("dir/y", {});
-    fs::create_directory_symlink("dir", "linkdir");
-    fs::create_symlink("dir/y", "ylink");
-    const std::string root = realPath(folder.path());
-
-    const std::optional<std::string> canonical = files().canonicalPath(c.given);
-    if (c.expected == "-") {
-        EXPECT_FALSE(canonical) << *canonical;
-    } else {
-        ASSERT_TRUE(canonical);
-        const std::string expected = c.expected == "PARENT" ? fs::path(root).parent_path().string()
-                                     : c.expected.front() == '/' ? c.expected
-                                                                 : root + (c.expected.empty() ? "" : "/" + c.expected);
-        EXPECT_EQ(*canonical, expected);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CanonicalPath,
-    ::testing::Values(CanonicalCase{"x", "x"}, CanonicalCase{"dir/../x", "x"}, CanonicalCase{"./dir/y", "dir/y"},
-                      CanonicalCase{"dir//y", "dir/y"}, CanonicalCase{"dir/", "dir"}, CanonicalCase{".", ""},
-                      CanonicalCase{"..", "PARENT"}, CanonicalCase{"linkdir/y", "dir/y"},
-                      CanonicalCase{"ylink", "ylink"}, CanonicalCase{"/", "/"}, CanonicalCase{"/x.gif", "/x.gif"},
-                      CanonicalCase{"missing/x", "-"}, CanonicalCase{"", "-"}));
-
-TEST_F(FileServicesTest, CanonicalPathAndCurrentDirectoryHaveNoLengthLimit)
-{
-    std::string deep = realPath(folder.path());
-    for (int level = 0; level < 6; ++level) {
-        deep += "/" + std::string(100, static_cast<char>('a' + level));
-        fs::create_directory(deep);
-    }
-    ASSERT_GT(deep.size(), 600u);
-    WorkingDirectory inDeep(deep);
-    EXPECT_EQ(files().currentDirectory(), deep);
-    EXPECT_EQ(files().canonicalPath("PHOTO1.GIF"), deep + "/PHOTO1.GIF");
-}
-
 TEST_F(FileServicesTest, StampsGoThroughARealFile)
 {
     ::setenv("TZ", "UTC", 1);
@@ -375,8 +322,44 @@ TEST_F(FileServicesTest, KindsOfObjectAreToldAndOpeningNeverWaits)
     ASSERT_TRUE(pipe.isOpen());
     EXPECT_EQ(files().statusOf(pipe.get())->kind, platform::FileKind::pipe);
     EXPECT_TRUE(files().openReadOnly("ABSENT").nothingNamed());
-    EXPECT_EQ(files().resolvedPathAt(here.get(), "LINK"), realPath("FILE"));
-    EXPECT_FALSE(files().resolvedPathAt(here.get(), "DANGLING"));
+}
+
+// Link by link from the folder that holds each one, to the folder and name
+// of what the chain ends at; nothing for a chain that ends nowhere.
+TEST_F(FileServicesTest, FollowingLinksEndsAtAFolderAndAName)
+{
+    writeFile("FILE", textBytes("x"));
+    fs::create_directory("sub");
+    writeFile("sub/OTHER", textBytes("y"));
+    fs::create_symlink("FILE", "LINK");
+    fs::create_symlink("../FILE", "sub/HOP");
+    fs::create_symlink("sub/HOP", "CHAIN");
+    fs::create_symlink(realPath("sub") + "/OTHER", "ABSOLUTE");
+    fs::create_symlink("ABSENT", "DANGLING");
+    fs::create_symlink("LOOP", "LOOP");
+    fs::create_symlink("..", "UP");
+    const platform::FileHolder here(files().openFolder("."));
+    const struct {
+        const char* name;
+        const char* folder;  // nullptr: it ends nowhere
+        const char* endName;
+    } cases[] = {
+        {"FILE", ".", "FILE"},        {"LINK", ".", "FILE"},        {"CHAIN", ".", "FILE"},
+        {"ABSOLUTE", "sub", "OTHER"}, {"DANGLING", nullptr, ""},    {"LOOP", nullptr, ""},
+        {"UP", nullptr, ""},          {"ABSENT", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<platform::LinkEnd> end = files().followLinksAt(here.get(), c.name);
+        ASSERT_EQ(end.has_value(), c.folder != nullptr);
+        if (!end)
+            continue;
+        const platform::FileHolder endFolder(end->folder);
+        EXPECT_EQ(end->name, c.endName);
+        const platform::FileHolder expected(files().openFolder(c.folder));
+        EXPECT_EQ(files().statusOf(endFolder.get())->identity, files().statusOf(expected.get())->identity);
+    }
+    EXPECT_TRUE(files().statusOf(here.get())) << "the folder given stays open";
 }
 
 // Every entry but "." and "..", hidden ones too, with what it leads to; the

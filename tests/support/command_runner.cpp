@@ -46,6 +46,7 @@ RunningCommand::RunningCommand(const std::vector<std::string>& arguments, const 
     argv.push_back(nullptr);
     const std::string outPath = standardOutput.empty() ? outputFolder_.file("out") : standardOutput;
     const std::string errPath = outputFolder_.file("err");
+    const std::vector<std::string> folder = folderSteps(workingDirectory);
 
     pid_ = ::fork();
     if (pid_ < 0)
@@ -58,7 +59,7 @@ RunningCommand::RunningCommand(const std::vector<std::string>& arguments, const 
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int nothing = ::open("/dev/null", O_RDONLY);
         if (out < 0 || err < 0 || nothing < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::dup2(nothing, 0) < 0 ||
-            ::chdir(workingDirectory.c_str()) != 0)
+            enterFolder(folder) != 0)
             ::_exit(127);
         if (streamsClosed) {
             for (const int stream : {0, 1, 2, out, err, nothing})

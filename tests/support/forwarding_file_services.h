@@ -28,6 +28,10 @@ public:
     {
         return admit() ? below_.openReadWrite(path) : platform::Opened{-1, EIO};
     }
+    platform::Opened openReadOnlyAt(FolderHandle folder, const std::string& name) override
+    {
+        return admit() ? below_.openReadOnlyAt(folder, name) : platform::Opened{-1, EIO};
+    }
     int close(FileHandle handle) override { return admit() ? below_.close(handle) : -1; }
     int remove(const std::string& path) override { return admit() ? below_.remove(path) : -1; }
     long read(FileHandle handle, void* buffer, std::size_t count) override
@@ -82,14 +86,6 @@ public:
     {
         return admit() ? below_.setStamp(handle, stamp) : -1;
     }
-    std::optional<std::string> canonicalPath(const std::string& path) override
-    {
-        return admit() ? below_.canonicalPath(path) : std::nullopt;
-    }
-    std::optional<std::string> currentDirectory() override
-    {
-        return admit() ? below_.currentDirectory() : std::nullopt;
-    }
     std::optional<std::vector<platform::FolderEntry>> listFolder(const std::string& path) override
     {
         return admit() ? below_.listFolder(path) : std::nullopt;
@@ -104,9 +100,9 @@ public:
     {
         return admit() ? below_.statusAt(folder, name, followLinks) : std::nullopt;
     }
-    std::optional<std::string> resolvedPathAt(FolderHandle folder, const std::string& name) override
+    std::optional<platform::LinkEnd> followLinksAt(FolderHandle folder, const std::string& name) override
     {
-        return admit() ? below_.resolvedPathAt(folder, name) : std::nullopt;
+        return admit() ? below_.followLinksAt(folder, name) : std::nullopt;
     }
     FileHandle createTemporaryAt(FolderHandle folder, std::string& nameOut) override
     {

@@ -174,23 +174,6 @@ MemoryFileServices::NodePtr MemoryFileServices::parentOf(const NodePtr& folder) 
     return parent ? parent : root_;
 }
 
-std::optional<std::string> MemoryFileServices::pathOf(const NodePtr& folder) const
-{
-    std::string path;
-    for (NodePtr node = folder; node != root_;) {
-        NodePtr parent = node->parent.lock();
-        if (!parent)
-            return std::nullopt;
-        const auto named = std::find_if(parent->entries.begin(), parent->entries.end(),
-                                        [&](const auto& entry) { return entry.second == node; });
-        if (named == parent->entries.end())
-            return std::nullopt;  // a folder that was removed has no path
-        path = "/" + named->first + path;
-        node = parent;
-    }
-    return path.empty() ? "/" : path;
-}
-
 bool MemoryFileServices::mayAccess(const Node& node, std::uint32_t wanted) const
 {
     if (privileged_)
@@ -471,15 +454,19 @@ FileHandle MemoryFileServices::createHandle(const std::string& path)
     return addHandle(node, true);
 }
 
-Opened MemoryFileServices::openExisting(const std::string& path, bool writable)
+Opened MemoryFileServices::openExisting(const NodePtr& start, const std::string& path, bool writable, bool followLast)
 {
     if (powerCut_)
         return Opened{-1, EIO};
+    if (!start)
+        return Opened{-1, EBADF};
     bool missing = false;
-    const std::optional<Lookup> found = lookUp(currentFolder_, path, true, &missing);
+    const std::optional<Lookup> found = lookUp(start, path, followLast, &missing);
     if (!found || !found->node)
         return Opened{-1, missing || found ? ENOENT : ENOTDIR};
     const Node& node = *found->node;
+    if (node.kind == FileKind::symbolicLink)
+        return Opened{-1, ELOOP};
     if (node.kind == FileKind::socket)
         return Opened{-1, ENXIO};
     if (node.kind == FileKind::folder && writable)
@@ -489,9 +476,14 @@ Opened MemoryFileServices::openExisting(const std::string& path, bool writable)
     return Opened{addHandle(found->node, writable), 0};
 }
 
-Opened MemoryFileServices::openReadOnly(const std::string& path) { return openExisting(path, false); }
+Opened MemoryFileServices::openReadOnly(const std::string& path) { return openExisting(currentFolder_, path, false, true); }
 
-Opened MemoryFileServices::openReadWrite(const std::string& path) { return openExisting(path, true); }
+Opened MemoryFileServices::openReadWrite(const std::string& path) { return openExisting(currentFolder_, path, true, true); }
+
+Opened MemoryFileServices::openReadOnlyAt(FolderHandle folder, const std::string& name)
+{
+    return openExisting(folderOf(folder), name, false, false);
+}
 
 int MemoryFileServices::close(FileHandle handle)
 {
@@ -683,27 +675,6 @@ int MemoryFileServices::setStamp(FileHandle handle, DosStamp stamp)
     return 0;
 }
 
-std::optional<std::string> MemoryFileServices::canonicalPath(const std::string& path)
-{
-    if (powerCut_ || path.empty())
-        return std::nullopt;
-    const platform::PathParts parts = platform::splitPath(path);
-    const std::optional<Lookup> found = lookUp(currentFolder_, parts.folder, true);
-    if (!found || !found->node || found->node->kind != FileKind::folder)
-        return std::nullopt;
-    const std::optional<std::string> folder = pathOf(found->node);
-    if (!folder || parts.name.empty())
-        return folder;
-    return platform::joinPath(*folder, parts.name);
-}
-
-std::optional<std::string> MemoryFileServices::currentDirectory()
-{
-    if (powerCut_)
-        return std::nullopt;
-    return pathOf(currentFolder_);
-}
-
 // ---- folder listings ------------------------------------------------------------
 
 std::optional<platform::FolderEntry> MemoryFileServices::entryIn(const NodePtr& folder, const std::string& name) const
@@ -776,18 +747,13 @@ std::optional<FileStatus> MemoryFileServices::statusAt(FolderHandle folder, cons
     return statusFor(*found->node);
 }
 
-std::optional<std::string> MemoryFileServices::resolvedPathAt(FolderHandle folder, const std::string& name)
+std::optional<platform::LinkEnd> MemoryFileServices::followLinksAt(FolderHandle folder, const std::string& name)
 {
     const NodePtr start = powerCut_ ? nullptr : folderOf(folder);
     const std::optional<Lookup> found = lookUp(start, name, true);
-    if (!found || !found->node)
+    if (!found || !found->node || found->name.empty())
         return std::nullopt;
-    if (found->name.empty())
-        return pathOf(found->node);
-    const std::optional<std::string> path = pathOf(found->folder);
-    if (!path)
-        return std::nullopt;
-    return platform::joinPath(*path, found->name);
+    return platform::LinkEnd{addHandle(found->folder, false), found->name};
 }
 
 FileHandle MemoryFileServices::createTemporaryAt(FolderHandle folder, std::string& nameOut)

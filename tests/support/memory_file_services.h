@@ -84,6 +84,7 @@ public:
     platform::Opened createFile(const std::string& path) override;
     platform::Opened openReadOnly(const std::string& path) override;
     platform::Opened openReadWrite(const std::string& path) override;
+    platform::Opened openReadOnlyAt(platform::FolderHandle folder, const std::string& name) override;
     int close(platform::FileHandle handle) override;
     int remove(const std::string& path) override;
     long read(platform::FileHandle handle, void* buffer, std::size_t count) override;
@@ -101,15 +102,13 @@ public:
     int setOwner(platform::FileHandle handle, std::uint32_t owner, std::uint32_t group) override;
     std::optional<platform::DosStamp> getStamp(platform::FileHandle handle) override;
     int setStamp(platform::FileHandle handle, platform::DosStamp stamp) override;
-    std::optional<std::string> canonicalPath(const std::string& path) override;
-    std::optional<std::string> currentDirectory() override;
     std::optional<std::vector<platform::FolderEntry>> listFolder(const std::string& path) override;
     std::optional<platform::FolderEntry> folderEntry(const std::string& path, const std::string& name) override;
     platform::FolderHandle openFolder(const std::string& path) override;
     int flushFolder(platform::FolderHandle folder) override;
     std::optional<platform::FileStatus> statusAt(platform::FolderHandle folder, const std::string& name,
                                                  bool followLinks) override;
-    std::optional<std::string> resolvedPathAt(platform::FolderHandle folder, const std::string& name) override;
+    std::optional<platform::LinkEnd> followLinksAt(platform::FolderHandle folder, const std::string& name) override;
     platform::FileHandle createTemporaryAt(platform::FolderHandle folder, std::string& nameOut) override;
     platform::FileHandle createUnnamedAt(platform::FolderHandle folder) override;
     platform::RenameOutcome nameUnnamedAt(platform::FileHandle handle, platform::FolderHandle folder,
@@ -149,7 +148,6 @@ private:
                                  bool& missing) const;
     Lookup lookUpName(const std::string& path) const;  // for the set-up helpers
     NodePtr parentOf(const NodePtr& folder) const;
-    std::optional<std::string> pathOf(const NodePtr& folder) const;
     bool mayAccess(const Node& node, std::uint32_t wanted) const;
     NodePtr newNode(platform::FileKind kind, std::uint32_t permissions);
     void linkDurably(const Lookup& where, const NodePtr& node);
@@ -164,7 +162,7 @@ private:
     // Counts one change; false when the power is (now) off.
     bool change();
     platform::FileHandle createHandle(const std::string& path);
-    platform::Opened openExisting(const std::string& path, bool writable);
+    platform::Opened openExisting(const NodePtr& start, const std::string& path, bool writable, bool followLast);
     platform::RenameOutcome moveEntry(platform::FolderHandle folder, const std::string& from, const std::string& to,
                                       bool replace);
 

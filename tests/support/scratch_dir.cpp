@@ -39,9 +39,33 @@ std::vector<std::string> ScratchDir::names() const
     return result;
 }
 
+std::vector<std::string> folderSteps(const std::string& path)
+{
+    std::vector<std::string> steps;
+    if (!path.empty() && path.front() == '/')
+        steps.push_back("/");
+    for (std::size_t from = 0; from < path.size();) {
+        const std::size_t end = std::min(path.find('/', from), path.size());
+        if (end > from)
+            steps.push_back(path.substr(from, end - from));
+        from = end + 1;
+    }
+    return steps;
+}
+
+int enterFolder(const std::vector<std::string>& steps)
+{
+    for (const std::string& step : steps) {
+        if (::chdir(step.c_str()) != 0)
+            return -1;
+    }
+    return 0;
+}
+
 WorkingDirectory::WorkingDirectory(const std::string& path) : previous_(fs::current_path().string())
 {
-    fs::current_path(path);
+    if (enterFolder(folderSteps(path)) != 0)
+        throw std::runtime_error("cannot enter " + path);
 }
 
 WorkingDirectory::~WorkingDirectory() { fs::current_path(previous_); }

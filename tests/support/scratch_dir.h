@@ -25,7 +25,13 @@ private:
     std::string path_;
 };
 
-// Makes the process work in a folder for the lifetime of this object.
+// The steps by which a path of any length is entered, each short enough for
+// chdir: "/" first for an absolute path, then one name at a time.
+std::vector<std::string> folderSteps(const std::string& path);
+// Enters the steps one after another (only chdir: safe after fork). 0, or -1.
+int enterFolder(const std::vector<std::string>& steps);
+
+// Makes the process work in a folder (of any depth) for the lifetime of this object.
 class WorkingDirectory {
 public:
     explicit WorkingDirectory(const std::string& path);
