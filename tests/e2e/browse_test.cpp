@@ -11,6 +11,7 @@
 #include "photo_stamps.h"
 #include "program_pane.h"
 #include "support/album_bytes.h"
+#include "support/deep_folder.h"
 
 namespace kestrova::testing {
 namespace {
@@ -102,6 +103,24 @@ TEST_F(RealBrowseEdges, AFailedExtractionEndsWithStatusOne)
     pane.keys({"Escape"});
     EXPECT_TRUE(pane.endsWith({}, 1));
     EXPECT_EQ(folder_.names(), (std::vector<std::string>{"ONE.GIF", "TRIP.ALB"}));
+}
+
+// In a folder deeper than any path can name, the album there is shown and
+// its photo comes out beside it.
+TEST_F(RealBrowseEdges, WorksInAFolderDeeperThanAnyPath)
+{
+    const DeepFolder deep;
+    const std::vector<StampedPhoto> photos = {{"ONE.GIF", randomBytes(300, 1), Stamp{2021, 5, 6, 7, 8, 10}},
+                                              {"TWO.GIF", randomBytes(300, 2), Stamp{2021, 5, 6, 7, 8, 12}}};
+    deep.writeFile("TRIP.ALB", albumOf(photos));
+    ProgramPane pane(deep.path(), browse());
+    ASSERT_TRUE(pane.shows(title));
+    pane.keys({"Right", "M-e"});
+    ASSERT_TRUE(pane.shows("1 photo written"));
+    pane.keys({"Escape"});
+    EXPECT_TRUE(pane.endsWith({}, 0));
+    EXPECT_EQ(deep.names(), (std::vector<std::string>{"TRIP.ALB", "TWO.GIF"}));
+    EXPECT_EQ(deep.readFile("TWO.GIF"), photos[1].data);
 }
 
 // Too small a terminal shows the notice; Esc leaves as the view's own Esc

@@ -11,7 +11,12 @@ const std::string statusPrefix = "status=";
 
 std::string paneCommand(const std::string& folder, const std::string& commandLine, const std::string& terminal)
 {
-    return "cd " + quoted(folder) + " && export TZ=UTC LANG=C.UTF-8 " + terminal +
+    // A step at a time, and physically (a logical cd goes by the whole
+    // path), so that a folder deeper than any path can name is reached too.
+    std::string enter;
+    for (const std::string& step : folderSteps(folder))
+        enter += "cd -P " + quoted(step) + " && ";
+    return enter + "export TZ=UTC LANG=C.UTF-8 " + terminal +
            " && unset LC_ALL LC_CTYPE VMOUSE && " + commandLine + "; echo \"" + statusPrefix + "$?\"; read line";
 }
 
