@@ -23,27 +23,36 @@ int openFolderAt(int folder, const std::string& name)
     return ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
 }
 
+// The names in a folder opened by handle, "." and ".." left out; the handle is closed.
+std::vector<std::string> namesIn(int folder)
+{
+    std::vector<std::string> names;
+    DIR* listing = folder >= 0 ? ::fdopendir(folder) : nullptr;
+    if (!listing) {
+        if (folder >= 0)
+            ::close(folder);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(listing);
+    return names;
+}
+
 // Everything in name (a folder in parent), then name itself, each through
 // the handle of the folder that holds it.
 void removeTree(int parent, const std::string& name)
 {
     const int folder = openFolderAt(parent, name);
     if (folder >= 0) {
-        if (DIR* listing = ::fdopendir(folder)) {
-            std::vector<std::string> entries;
-            while (const dirent* entry = ::readdir(listing)) {
-                const std::string entryName = entry->d_name;
-                if (entryName != "." && entryName != "..")
-                    entries.push_back(entryName);
-            }
-            for (const std::string& entry : entries) {
-                if (::unlinkat(::dirfd(listing), entry.c_str(), 0) != 0)
-                    removeTree(::dirfd(listing), entry);
-            }
-            ::closedir(listing);
-        } else {
-            ::close(folder);
+        for (const std::string& entry : namesIn(::dup(folder))) {
+            if (::unlinkat(folder, entry.c_str(), 0) != 0)
+                removeTree(folder, entry);
         }
+        ::close(folder);
     }
     ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
 }
@@ -111,16 +120,7 @@ void DeepFolder::makeLink(const std::string& name, const std::string& target) co
 
 std::vector<std::string> DeepFolder::names() const
 {
-    std::vector<std::string> result;
-    const int folder = ::openat(handle_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* listing = folder >= 0 ? ::fdopendir(folder) : nullptr;
-    check(listing != nullptr, "list the folder");
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            result.push_back(name);
-    }
-    ::closedir(listing);
+    std::vector<std::string> result = namesIn(::openat(handle_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::sort(result.begin(), result.end());
     return result;
 }
