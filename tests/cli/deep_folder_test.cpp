@@ -24,7 +24,6 @@ TEST(DeepFolder, EveryCommandWorksThere)
     const Bytes bridge = randomBytes(7000, 2);
     deep.writeFile("AURORA.GIF", aurora);
     deep.writeFile("BRIDGE.GIF", bridge);
-    deep.makeFolder("out");
     deep.makeFolder("saved");
     const auto run = [&](const std::vector<std::string>& arguments) {
         CommandOutcome outcome = runAlbumCommand(arguments, deep.path());
@@ -39,7 +38,7 @@ TEST(DeepFolder, EveryCommandWorksThere)
     EXPECT_NE(listing.find("BRIDGE.GIF"), std::string::npos) << listing;
     run({"test", "T.ALB"});
     EXPECT_EQ(textBytes(run({"cat", "T.ALB", "BRIDGE.GIF"}).out), bridge);
-    run({"extract", "T.ALB", "out"});
+    run({"extract", "T.ALB", "out"});  // out is made there
     EXPECT_EQ(deep.readFile("out/AURORA.GIF"), aurora);
     EXPECT_EQ(deep.readFile("out/BRIDGE.GIF"), bridge);
     run({"salvage", "T.ALB", "saved"});
