@@ -3,6 +3,8 @@
 // exactly what had been flushed.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "support/memory_file_services.h"
 
 namespace kestrova::testing {
@@ -235,6 +237,11 @@ TEST_F(MemoryFileServicesTest, StatusAtTellsWhatANameIsWithAndWithoutFollowingLi
     EXPECT_EQ(files.statusAt(end->folder, "FILE", false)->identity, files.statusAt(folder, "FILE", false)->identity);
     files.close(end->folder);
     EXPECT_EQ(files.followLinksAt(folder, "DANGLING"), std::nullopt);
+    const platform::Opened file = files.openReadOnlyAt(folder, "FILE");
+    ASSERT_TRUE(file.isOpen());
+    EXPECT_EQ(files.statusOf(file.handle)->size, 5);
+    files.close(file.handle);
+    EXPECT_EQ(files.openReadOnlyAt(folder, "TO-FILE").error, ELOOP) << "a link there is not followed";
 
     const FileHandle pipe = files.openReadOnly("photos/PIPE").handle;
     ASSERT_GE(pipe, 0) << "opening a pipe does not wait";

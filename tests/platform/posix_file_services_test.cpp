@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -360,6 +361,10 @@ TEST_F(FileServicesTest, FollowingLinksEndsAtAFolderAndAName)
         EXPECT_EQ(files().statusOf(endFolder.get())->identity, files().statusOf(expected.get())->identity);
     }
     EXPECT_TRUE(files().statusOf(here.get())) << "the folder given stays open";
+    // A name in a folder opens for reading there; a link there is not followed.
+    EXPECT_TRUE(platform::FileHolder(files().openReadOnlyAt(here.get(), "FILE")).isOpen());
+    EXPECT_EQ(files().openReadOnlyAt(here.get(), "LINK").error, ELOOP);
+    EXPECT_TRUE(files().openReadOnlyAt(here.get(), "ABSENT").nothingNamed());
 }
 
 // Every entry but "." and "..", hidden ones too, with what it leads to; the
