@@ -1,6 +1,7 @@
 #pragma once
 // The text screen: rows x columns cells of a CP437 character and a text
 // attribute, and the text cursor.
+#include <span>
 #include <vector>
 
 #include "platform/terminal.h"
@@ -33,6 +34,12 @@ public:
     platform::ScreenCell at(int row, int column) const;
     // Cells outside the screen are left alone.
     void put(int row, int column, platform::ScreenCell cell);
+    // count cells of one row from column, as far as they lie on the screen,
+    // set to cell.
+    void fill(int row, int column, int count, platform::ScreenCell cell);
+    // count cells of one row from column, cut to the screen (empty off it).
+    std::span<platform::ScreenCell> cells(int row, int column, int count);
+    std::span<const platform::ScreenCell> cells(int row, int column, int count) const;
 
     TextCursor& cursor() { return cursor_; }
     const TextCursor& cursor() const { return cursor_; }
@@ -41,6 +48,13 @@ public:
     const platform::ScreenFrame& frame() const;
 
 private:
+    // Where such a run of cells starts in the frame, and its length.
+    struct Run {
+        std::size_t start = 0;
+        std::size_t size = 0;
+    };
+    Run runOf(int row, int column, int count) const;
+
     TextCursor cursor_;
     // The cells live in the frame itself, so that showing the screen copies nothing.
     mutable platform::ScreenFrame frame_{0, 0, {}, {}};

@@ -23,10 +23,8 @@ void drawWindowFrame(const WindowPlace& place, FrameStyle frame, std::uint8_t at
     TextScreen& screen = detail::state().screen;
     const int bottom = place.top + place.rows - 1;
     const int right = place.left + place.columns - 1;
-    for (int column = place.left + 1; column < right; ++column) {
-        screen.put(place.top, column, {glyphs.horizontal, attribute});
-        screen.put(bottom, column, {glyphs.horizontal, attribute});
-    }
+    screen.fill(place.top, place.left + 1, place.columns - 2, {glyphs.horizontal, attribute});
+    screen.fill(bottom, place.left + 1, place.columns - 2, {glyphs.horizontal, attribute});
     for (int row = place.top + 1; row < bottom; ++row) {
         screen.put(row, place.left, {glyphs.vertical, attribute});
         screen.put(row, right, {glyphs.vertical, attribute});

@@ -3,6 +3,8 @@
 #include "platform/cp437.h"
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include "kit/kit_state.h"
 #include "kit/window_frame.h"
@@ -37,8 +39,8 @@ void saveUnder(Window& window)
     const WindowPlace& place = window.place;
     window.savedUnder.reserve(static_cast<std::size_t>(place.rows) * place.columns);
     for (int row = 0; row < place.rows; ++row) {
-        for (int column = 0; column < place.columns; ++column)
-            window.savedUnder.push_back(screen.at(place.top + row, place.left + column));
+        const std::span<const platform::ScreenCell> under = screen.cells(place.top + row, place.left, place.columns);
+        window.savedUnder.insert(window.savedUnder.end(), under.begin(), under.end());
     }
 }
 
@@ -46,22 +48,36 @@ void putBack(const Window& window)
 {
     TextScreen& screen = detail::state().screen;
     const WindowPlace& place = window.place;
-    std::size_t index = 0;
+    const std::size_t columns = static_cast<std::size_t>(place.columns);
     for (int row = 0; row < place.rows; ++row) {
-        for (int column = 0; column < place.columns; ++column)
-            screen.put(place.top + row, place.left + column, window.savedUnder[index++]);
+        const std::size_t from = static_cast<std::size_t>(row) * columns;
+        const std::span<platform::ScreenCell> under = screen.cells(place.top + row, place.left, place.columns);
+        if (from + under.size() > window.savedUnder.size())
+            return;
+        std::copy_n(window.savedUnder.begin() + static_cast<std::ptrdiff_t>(from), under.size(), under.begin());
     }
 }
 
 int frameWidth(const Window& window) { return window.frame == FrameStyle::none ? 0 : 1; }
 
-// A cell at a place inside the window's frame; anything else is left alone.
-void putInside(const Window& window, int row, int column, platform::ScreenCell cell)
+// The screen's cells inside the window's frame on one of its rows, from
+// column on for count cells, as far as they stay inside; skipped: how many
+// of the count fall before them.
+struct InsideRun {
+    std::size_t skipped = 0;
+    std::span<platform::ScreenCell> cells;
+};
+
+InsideRun insideRun(const Window& window, int row, int column, std::size_t count)
 {
     const int inset = frameWidth(window);
-    if (row < inset || row >= window.place.rows - inset || column < inset || column >= window.place.columns - inset)
-        return;
-    detail::state().screen.put(window.place.top + row, window.place.left + column, cell);
+    const long long first = std::max(column, inset);
+    const long long end = std::min<long long>(column + static_cast<long long>(count), window.place.columns - inset);
+    if (row < inset || row >= window.place.rows - inset || first >= end)
+        return {};
+    return {static_cast<std::size_t>(first - column),
+            detail::state().screen.cells(window.place.top + row, window.place.left + static_cast<int>(first),
+                                         static_cast<int>(end - first))};
 }
 
 }  // namespace
@@ -115,8 +131,8 @@ void clearWindow()
     const Window& window = detail::activeWindowRecord();
     const int inset = frameWidth(window);
     for (int row = inset; row < window.place.rows - inset; ++row) {
-        for (int column = inset; column < window.place.columns - inset; ++column)
-            putInside(window, row, column, {' ', window.colours.text});
+        const InsideRun run = insideRun(window, row, inset, static_cast<std::size_t>(window.place.columns));
+        std::fill(run.cells.begin(), run.cells.end(), platform::ScreenCell{' ', window.colours.text});
     }
 }
 
@@ -128,16 +144,17 @@ void placeCursor(int row, int column)
 
 void writeCells(int row, int column, std::span<const platform::ScreenCell> cells)
 {
-    const Window& window = detail::activeWindowRecord();
-    for (const platform::ScreenCell& cell : cells)
-        putInside(window, row, column++, cell);
+    const InsideRun run = insideRun(detail::activeWindowRecord(), row, column, cells.size());
+    std::copy_n(cells.begin() + static_cast<std::ptrdiff_t>(run.skipped), run.cells.size(), run.cells.begin());
 }
 
 void writeText(int row, int column, std::string_view text, std::uint8_t attribute)
 {
-    const Window& window = detail::activeWindowRecord();
-    for (const std::uint8_t character : platform::screenCharacters(text))
-        putInside(window, row, column++, {character, attribute});
+    const std::vector<std::uint8_t> characters = platform::screenCharacters(text);
+    const InsideRun run = insideRun(detail::activeWindowRecord(), row, column, characters.size());
+    auto character = characters.begin() + static_cast<std::ptrdiff_t>(run.skipped);
+    for (platform::ScreenCell& cell : run.cells)
+        cell = {*character++, attribute};
 }
 
 }  // namespace kestrova::kit

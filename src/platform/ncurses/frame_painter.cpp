@@ -26,25 +26,26 @@ bool isWhole(const ScreenFrame& frame)
            frame.cells.size() == static_cast<std::size_t>(frame.rows) * static_cast<std::size_t>(frame.columns);
 }
 
-std::string utf8(char32_t code)
+// A character's UTF-8 bytes.
+struct Utf8 {
+    char bytes[4];
+    std::size_t size;
+    std::string_view view() const { return {bytes, size}; }
+};
+
+Utf8 utf8(char32_t code)
 {
-    std::string text;
-    if (code < 0x80) {
-        text += static_cast<char>(code);
-    } else if (code < 0x800) {
-        text += static_cast<char>(0xC0 | (code >> 6));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        text += static_cast<char>(0xE0 | (code >> 12));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (code >> 18));
-        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return text;
+    if (code < 0x80)
+        return {{static_cast<char>(code)}, 1};
+    if (code < 0x800)
+        return {{static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))}, 2};
+    if (code < 0x10000)
+        return {{static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+                 static_cast<char>(0x80 | (code & 0x3F))},
+                3};
+    return {{static_cast<char>(0xF0 | (code >> 18)), static_cast<char>(0x80 | ((code >> 12) & 0x3F)),
+             static_cast<char>(0x80 | ((code >> 6) & 0x3F)), static_cast<char>(0x80 | (code & 0x3F))},
+            4};
 }
 
 // Rewriting a cell or two between runs costs less than moving over them.
@@ -305,7 +306,8 @@ void FramePainter::drawChangedCells()
 {
     static_assert(sizeof(ScreenCell) == 8 && std::has_unique_object_representations_v<ScreenCell>,
                   "cells compare as bytes");
-    std::vector<Run> runs;
+    std::vector<Run>& runs = runs_;
+    runs.clear();
     const int columns = shownColumns();
     for (int row = 0; row < shownRows(); ++row) {
         const std::size_t rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(frame_.columns);
@@ -328,7 +330,8 @@ void FramePainter::drawChangedCells()
     joinCloseRuns(runs);
     // A colour change costs more than a cursor move: the runs in the look the
     // terminal has go first, then each other look's runs together.
-    std::vector<bool> done(runs.size(), false);
+    std::vector<bool>& done = done_;
+    done.assign(runs.size(), false);
     for (std::size_t left = runs.size(); left > 0;) {
         Look look = runs[static_cast<std::size_t>(std::find(done.begin(), done.end(), false) - done.begin())].look;
         for (std::size_t at = 0; at < runs.size(); ++at) {
@@ -352,12 +355,13 @@ void FramePainter::drawChangedCells()
     }
 }
 
+// In place: each run either joins the last one kept or is kept itself.
 void FramePainter::joinCloseRuns(std::vector<Run>& runs) const
 {
-    std::vector<Run> joined;
+    std::size_t kept = 0;
     for (const Run& run : runs) {
-        if (!joined.empty()) {
-            Run& last = joined.back();
+        if (kept > 0) {
+            Run& last = runs[kept - 1];
             const std::size_t rowStart = static_cast<std::size_t>(run.row) * static_cast<std::size_t>(frame_.columns);
             bool close = last.row == run.row && last.look == run.look && run.start - last.end <= longestGapRewritten;
             for (int column = last.end; close && column < run.start; ++column)
@@ -367,26 +371,26 @@ void FramePainter::joinCloseRuns(std::vector<Run>& runs) const
                 continue;
             }
         }
-        joined.push_back(run);
+        runs[kept++] = run;
     }
-    runs.swap(joined);
+    runs.resize(kept);
 }
 
 void FramePainter::drawCell(ScreenCell cell)
 {
     if (unicode_ && cell.symbol != 0) {
-        writer_.text(utf8(cell.symbol), 1);
+        writer_.text(utf8(cell.symbol).view(), 1);
         return;
     }
     if (unicode_) {
-        writer_.text(utf8(cp437ToUnicode(cell.character)), 1);
+        writer_.text(utf8(cp437ToUnicode(cell.character)).view(), 1);
         return;
     }
     const NarrowGlyph glyph = narrowGlyph(cell.character);
     if (glyph.lineDrawing)
         writer_.lineDrawing(glyph.character);
     else
-        writer_.text(std::string(1, glyph.character), 1);
+        writer_.text(std::string_view(&glyph.character, 1), 1);
 }
 
 void FramePainter::placeCursor()
@@ -402,9 +406,9 @@ void FramePainter::placeCursor()
 
 void FramePainter::send()
 {
-    const std::string bytes = writer_.take();
-    if (!bytes.empty())
-        output_.send(bytes);
+    if (!writer_.bytes().empty())
+        output_.send(writer_.bytes());
+    writer_.clearBytes();
 }
 
 }  // namespace kestrova::platform::ncurses

@@ -83,6 +83,9 @@ private:
     TerminalWriter writer_;
     ScreenFrame frame_;
     std::vector<ScreenCell> drawn_;  // what the screen holds; empty: unknown
+    // drawChangedCells()'s working lists, kept for their room.
+    std::vector<Run> runs_;
+    std::vector<bool> done_;
     bool noticeShown_ = false;
     int top_ = 0;  // where the frame's top-left cell stands on the terminal
     int left_ = 0;

@@ -150,7 +150,7 @@ void TerminalWriter::alternateCharset(bool on)
     alternate_ = on;
 }
 
-void TerminalWriter::text(const std::string& characters, int cells)
+void TerminalWriter::text(std::string_view characters, int cells)
 {
     alternateCharset(false);
     bytes_ += characters;
@@ -195,13 +195,6 @@ void TerminalWriter::resetLook()
     look_ = Look{};
     lookKnown_ = true;
     alternate_ = false;
-}
-
-std::string TerminalWriter::take()
-{
-    std::string taken;
-    taken.swap(bytes_);
-    return taken;
 }
 
 }  // namespace kestrova::platform::ncurses

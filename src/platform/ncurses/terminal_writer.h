@@ -4,6 +4,7 @@
 // nothing already in place is sent again.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <utility>
 
@@ -50,7 +51,7 @@ public:
     void setLook(const Look& look);
     bool hasLook(const Look& look) const { return lookKnown_ && look_ == look; }
     // Text of printable characters, one cell each, in UTF-8 or ASCII.
-    void text(const std::string& characters, int cells);
+    void text(std::string_view characters, int cells);
     // A VT100 line-drawing character.
     void lineDrawing(char character);
     void showCursor(bool visible);
@@ -61,8 +62,10 @@ public:
     // Attributes back to normal, if they might not be.
     void resetLook();
 
-    // The bytes built since the last call.
-    std::string take();
+    // The bytes built since the last clearBytes().
+    std::string_view bytes() const { return bytes_; }
+    // Forgets them, keeping the room they took for the next ones.
+    void clearBytes() { bytes_.clear(); }
 
 private:
     void alternateCharset(bool on);
