@@ -317,7 +317,7 @@ void FramePainter::drawChangedCells()
             continue;
         for (int column = 0; column < columns; ++column) {
             const ScreenCell cell = frame_.cells[rowStart + column];
-            if (cell == drawn_[rowStart + column])
+            if (std::memcmp(&cell, &drawn_[rowStart + column], sizeof cell) == 0)
                 continue;
             const Look look = lookOf(cell);
             if (!runs.empty() && runs.back().row == row && runs.back().end == column && runs.back().look == look)

@@ -9,6 +9,7 @@
 // 80x24 terminal loses only an empty last row); once something would fall
 // outside, a notice saying what to do takes the screen's place, until the
 // terminal is large enough again.
+#include <utility>
 #include <vector>
 
 #include "platform/ncurses/frame_pacer.h"
@@ -40,6 +41,8 @@ public:
     void show(const ScreenFrame& frame);
     // The frame last shown (or to be shown once the terminal is large enough).
     const ScreenFrame& frame() const { return frame_; }
+    // The same, taken out of a painter about to go.
+    ScreenFrame takeFrame() { return std::move(frame_); }
     // Draws the last frame again in full (or the notice): after a size change,
     // or whenever what the terminal shows cannot be trusted.
     void repaint();

@@ -169,7 +169,7 @@ void NcursesTerminal::stop()
     keys_.reset();
     // Nothing held back is worth showing now: the screen is being left.
     pacer_->drop();
-    lastFrame_ = painter_->frame();
+    lastFrame_ = painter_->takeFrame();
     painter_.reset();
     if (screen_) {
         // Read while the screen's terminal entry is still the current one.
