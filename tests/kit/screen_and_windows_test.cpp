@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kit/colours.h"
 #include "kit/message_window.h"
@@ -126,6 +127,69 @@ TEST_F(KitTest, WritingIsCutAtTheFrameAndControlCharactersAreOnlyCells)
     kit::writeText(0, 1, "x", 0x0F);
     EXPECT_EQ(kit::screen().at(2, 3).character, 0xC4);
     kit::closeWindow(window);
+}
+
+struct CutWritingCase {
+    int column;             // where the text starts, in the window
+    const char* text;
+    const char* rowShown;   // the window's middle row afterwards, frame included
+};
+
+class CutWriting : public KitTest, public ::testing::WithParamInterface<CutWritingCase> {};
+
+// A framed window six columns wide against the screen's right edge: text
+// and cells starting before its inside, or running past it, keep only
+// what falls inside, each character in its own column.
+TEST_P(CutWriting, KeepsExactlyTheCellsInsideTheFrame)
+{
+    const kit::WindowHandle window = kit::openWindow({5, 74, 3, 6}, kit::startWindowColours, kit::FrameStyle::single);
+    ASSERT_EQ(kit::windowPlace(window), (kit::WindowPlace{5, 74, 3, 6}));
+    kit::writeText(1, GetParam().column, GetParam().text, 0x0F);
+    std::string shown;
+    for (int column = 74; column < 80; ++column)
+        shown += static_cast<char>(kit::screen().at(6, column).character);
+    EXPECT_EQ(shown, std::string("\xB3") + GetParam().rowShown + "\xB3");
+
+    const std::string text = GetParam().text;
+    std::vector<platform::ScreenCell> cells;
+    for (const char character : text)
+        cells.push_back({static_cast<std::uint8_t>(character), 0x4E});
+    kit::clearWindow();
+    kit::writeCells(1, GetParam().column, cells);
+    shown.clear();
+    for (int column = 74; column < 80; ++column)
+        shown += static_cast<char>(kit::screen().at(6, column).character);
+    EXPECT_EQ(shown, std::string("\xB3") + GetParam().rowShown + "\xB3");
+    kit::closeWindow(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(KitTest, CutWriting,
+                         ::testing::Values(CutWritingCase{1, "ab", "ab  "}, CutWritingCase{0, "abcdef", "bcde"},
+                                           CutWritingCase{-2, "abcd", "d   "}, CutWritingCase{3, "abcdef", "  ab"},
+                                           CutWritingCase{4, "abc", "   a"}, CutWritingCase{5, "abc", "    "},
+                                           CutWritingCase{-9, "abc", "    "}));
+
+// Windows at the screen's corners save and put back exactly their cells,
+// over a screen where every cell differs.
+TEST_F(KitTest, WindowsAtTheCornersPutBackEveryCell)
+{
+    for (int row = 0; row < kit::screen().rows(); ++row) {
+        std::string line;
+        for (int column = 0; column < kit::screen().columns(); ++column)
+            line += static_cast<char>('A' + (row * 7 + column) % 26);
+        kit::writeText(row, 0, line, static_cast<std::uint8_t>(row));
+    }
+    const platform::ScreenFrame before = kit::screen().frame();
+    const kit::WindowHandle topLeft = kit::openWindow({0, 0, 4, 9}, kit::startWindowColours, kit::FrameStyle::twin);
+    const kit::WindowHandle bottomRight = kit::openWindow({30, 90, 4, 9}, kit::startWindowColours, kit::FrameStyle::single);
+    EXPECT_EQ(kit::windowPlace(bottomRight), (kit::WindowPlace{21, 71, 4, 9}));
+    EXPECT_EQ(kit::screen().at(24, 79).character, 0xD9);
+    EXPECT_EQ(kit::screen().at(23, 78), (platform::ScreenCell{' ', kit::startWindowColours.text}));
+    const kit::WindowHandle whole = kit::openWindow({0, 0, 25, 80}, kit::startWindowColours, kit::FrameStyle::none);
+    kit::closeWindow(whole);
+    kit::closeWindow(topLeft);
+    kit::closeWindow(bottomRight);
+    EXPECT_EQ(kit::screen().frame().cells, before.cells);
 }
 
 TEST_F(KitTest, BaseWindowClearAndPlaceCursor)
