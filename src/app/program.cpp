@@ -21,8 +21,8 @@ constexpr const char* usageText =
     "Any other first argument extracts, as none does. Scripts: kestrova-album --help.\n";
 
 // Start-up, then the mode the first argument chooses, run to its ending.
-// An extraction is made ready first: its first photos are written (with no
-// names yet) while the screen is set up.
+// An extraction's album is found, opened and read before the screen is set
+// up; no photo is written until the run.
 ui::RunEnding runChosenMode(int argc, char** argv)
 {
     if (argc > 1 && isBuildArgument(argv[1])) {
