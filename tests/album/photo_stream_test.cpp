@@ -59,8 +59,9 @@ TEST_P(PhotoToAStream, TakesThePhotoWholeAfterWhatItHeld)
     writeFile(outPath, c.already);
     const platform::FileHolder out(::open(outPath.c_str(), c.flags));
     ASSERT_TRUE(out.isOpen());
-    if ((c.flags & O_APPEND) == 0)
+    if ((c.flags & O_APPEND) == 0) {
         ASSERT_EQ(::lseek(out.get(), 0, SEEK_END), static_cast<off_t>(c.already.size()));
+    }
 
     const StreamedPhoto written = writePhoto(opened.album.get(), opened.entry, out.get());
     EXPECT_EQ(written.fault, StoreFault::none);
