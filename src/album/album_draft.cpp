@@ -164,6 +164,11 @@ DraftStart startAlbumDraft(const std::string& finalPath)
     return start;
 }
 
+StoreFault appendPhoto(AlbumDraft& draft, const std::string& photoPath, const CopyProgress& progress)
+{
+    return appendPhoto(draft.album, photoPath, progress, draft.replaced ? LaterFlush::follows : LaterFlush::none);
+}
+
 StoreFault finishAlbumDraft(AlbumDraft& draft)
 {
     platform::FileServices& files = fileServices();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "album/photo_copy.h"
 #include "album/store_fault.h"
 #include "platform/file_services.h"
 
@@ -40,6 +41,12 @@ struct DraftStart {
 // album it would replace cannot keep its owner, group or permissions, or
 // cannotOpen when the folder cannot be opened or refuses the draft.
 DraftStart startAlbumDraft(const std::string& finalPath);
+
+// Copies one photo onto the end of the draft's album, as appendPhoto does,
+// telling progress the bytes copied.
+// The bytes of a draft that replaces an album start for the disk as they
+// are copied, so that the flush before it takes the name finds little left.
+StoreFault appendPhoto(AlbumDraft& draft, const std::string& photoPath, const CopyProgress& progress = {});
 
 // Closes the draft and puts it in its final name's place; where it replaces
 // an album, its bytes are on the disk first and the folder after. none, or a

@@ -165,13 +165,13 @@ StoreFault writeWholePhoto(FileHandle album, const AlbumEntry& entry, const plat
 
 // A larger one: the entry checked, then the bytes copied and summed.
 StoreFault copyWholePhoto(FileHandle album, const AlbumEntry& entry, const platform::HeapBlock& buffer,
-                          PendingPhoto& output, const CopyProgress& progress)
+                          PendingPhoto& output, const std::string& name, const CopyProgress& progress)
 {
     if (!entryMatchesFile(album, entry))
         return StoreFault::entryMismatch;
     if (const StoreFault opened = output.open(); opened != StoreFault::none)
         return opened;
-    const CopyTarget into = CopyTarget::file(output.handle(), 0);
+    const CopyTarget into = CopyTarget::file(output.handle(), 0, output.laterFlush(name));
     return copyOutcome(copySummed(album, photoOffset(entry), into, entry.dataSize, buffer, progress), entry);
 }
 
@@ -198,7 +198,7 @@ StoreFault extractPhotoAs(FileHandle album, const AlbumEntry& entry, const std::
         return StoreFault::noMemory;
     PendingPhoto output(folder);
     const StoreFault fault = whole <= buffer.size() ? writeWholePhoto(album, entry, buffer, output)
-                                                    : copyWholePhoto(album, entry, buffer, output, progress);
+                                                    : copyWholePhoto(album, entry, buffer, output, name, progress);
     buffer.reset();
     if (fault != StoreFault::none)
         return fault;

@@ -91,7 +91,7 @@ FileHandle createAlbum(const std::string& path)
     return album.release();
 }
 
-StoreFault appendPhoto(FileHandle album, const std::string& photoPath, const CopyProgress& progress)
+StoreFault appendPhoto(FileHandle album, const std::string& photoPath, const CopyProgress& progress, LaterFlush later)
 {
     platform::FileServices& files = fileServices();
     const std::optional<platform::FileStatus> albumStatus = files.statusOf(album);
@@ -123,10 +123,9 @@ StoreFault appendPhoto(FileHandle album, const std::string& photoPath, const Cop
     if (!buffer)
         return StoreFault::noMemory;
 
-    files.reserve(album, albumLength, static_cast<std::int64_t>(recordSize) + entry.dataSize);
     if (!writeRecordAt(album, albumLength, encodeEntry(entry)))
         return rollBack(album, albumLength, failedCall(StoreFault::writeFailed));
-    const CopyTarget into = CopyTarget::file(album, albumLength + static_cast<std::int64_t>(recordSize));
+    const CopyTarget into = CopyTarget::file(album, albumLength + static_cast<std::int64_t>(recordSize), later);
     const CopyResult copy = copySummed(photo.get(), 0, into, entry.dataSize, buffer, progress);
     buffer.reset();
     photo.reset();

@@ -23,6 +23,9 @@ bool writeNewAlbumHeader(platform::FileHandle album);
 // exactly as it was before the call. Only a regular file (or a link to one)
 // is taken as a photo, and opening it never waits. The album stays open.
 // progress is told the photo's bytes copied so far, a chunk at a time.
-StoreFault appendPhoto(platform::FileHandle album, const std::string& photoPath, const CopyProgress& progress = {});
+// Where a flush of the album follows, the photo's bytes start for the disk
+// as they are copied.
+StoreFault appendPhoto(platform::FileHandle album, const std::string& photoPath, const CopyProgress& progress = {},
+                       LaterFlush later = LaterFlush::none);
 
 }  // namespace kestrova::album

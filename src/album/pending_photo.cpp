@@ -56,6 +56,12 @@ PendingPhoto::~PendingPhoto()
         fileServices().removeAt(folder_, temporary_);
 }
 
+LaterFlush PendingPhoto::laterFlush(const std::string& name) const
+{
+    const std::optional<FileStatus> named = fileServices().statusAt(folder_, name, false);
+    return named && named->kind == platform::FileKind::regular ? LaterFlush::follows : LaterFlush::none;
+}
+
 std::optional<StoreFault> PendingPhoto::publishIfFree(const std::string& name)
 {
     platform::FileServices& files = fileServices();

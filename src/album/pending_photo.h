@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "album/photo_copy.h"
 #include "album/store_fault.h"
 #include "platform/file_services.h"
 
@@ -27,6 +28,10 @@ public:
     StoreFault open();
     bool isOpen() const { return output_.isOpen(); }
     platform::FileHandle handle() const { return output_.get(); }
+
+    // Whether publishing under name looks set to replace a file, which is
+    // flushed first: the copy's hint to start the write-back early.
+    LaterFlush laterFlush(const std::string& name) const;
 
     // Closes the photo and gives it the name. Whatever already has that name
     // is looked at only then (the usual case is a free name): only a regular

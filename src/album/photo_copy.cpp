@@ -40,13 +40,31 @@ bool writeWhole(platform::FileHandle stream, const unsigned char* bytes, std::si
     return true;
 }
 
+// A chunk that has landed at `at` in the file. Where a flush is to follow,
+// each window of the file that the chunk completes starts for the disk,
+// with the bytes before the chunk that were written earlier; what no window
+// completes is left to the flush.
+void landed(const CopyTarget& to, std::int64_t at, std::size_t count)
+{
+    if (!to.flushFollows())
+        return;
+    const std::int64_t windowsStart = at / writeBackWindow * writeBackWindow;
+    const std::int64_t windowsEnd = (at + static_cast<std::int64_t>(count)) / writeBackWindow * writeBackWindow;
+    if (windowsEnd > windowsStart)
+        platform::fileServices().startWriteBack(to.handle(), windowsStart, windowsEnd - windowsStart);
+}
+
 bool put(const CopyTarget& to, std::int64_t at, const unsigned char* bytes, std::size_t count)
 {
     if (to.isNowhere())
         return true;
     if (!to.isFile())
         return writeWhole(to.handle(), bytes, count);
-    return platform::fileServices().writeAt(to.handle(), to.offset() + at, bytes, count) == static_cast<long>(count);
+    const std::int64_t into = to.offset() + at;
+    if (platform::fileServices().writeAt(to.handle(), into, bytes, count) != static_cast<long>(count))
+        return false;
+    landed(to, into, count);
+    return true;
 }
 
 // Through the buffer: read, sum, write.
@@ -99,6 +117,7 @@ bool copyWithin(platform::FileHandle from, std::int64_t fromOffset, const CopyTa
             return true;
         }
         result.checksum += byteSum(buffer.data(), static_cast<std::size_t>(copied));
+        landed(to, at, static_cast<std::size_t>(copied));
         result.copied += copied;
         progress.tell(result.copied);
     }
@@ -111,6 +130,10 @@ CopyResult copySummed(platform::FileHandle from, std::int64_t fromOffset, const 
                       const platform::HeapBlock& buffer, const CopyProgress& progress)
 {
     CopyResult result;
+    // Blocks taken at once rather than page by page make a long copy
+    // markedly cheaper on ext4, and its write-back too.
+    if (to.isFile())
+        platform::fileServices().reserve(to.handle(), to.offset(), length);
     // One chunk costs fewer calls through the buffer than within the system.
     const bool oneChunk = length <= static_cast<std::int64_t>(buffer.size());
     if (!to.isFile() || oneChunk || !copyWithin(from, fromOffset, to, length, buffer, progress, result))

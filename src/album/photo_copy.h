@@ -20,23 +20,41 @@ inline constexpr std::size_t largestCopyBuffer = 262144;
 // An empty block when even 1 byte is refused.
 platform::HeapBlock acquireCopyBuffer(std::int64_t needed);
 
+// Whether the file copied into is flushed once it is whole (it is to replace
+// another). Then its bytes start for the disk while the copy goes on, a
+// window at a time, so the flush finds little left; a file that is not
+// flushed is left to the system's own pace.
+enum class LaterFlush { none, follows };
+
+// One write-back request for every 2 MiB of the file: one for every chunk
+// made a long copy a quarter slower, mostly in the disk driver.
+inline constexpr std::int64_t writeBackWindow = 2097152;
+
 // Where copied bytes go: nowhere (they are only summed), into a file at an
 // offset, or to a stream such as standard output, in order.
 class CopyTarget {
 public:
-    static CopyTarget nowhere() { return CopyTarget(-1, std::nullopt); }
-    static CopyTarget file(platform::FileHandle handle, std::int64_t offset) { return CopyTarget(handle, offset); }
-    static CopyTarget stream(platform::FileHandle handle) { return CopyTarget(handle, std::nullopt); }
+    static CopyTarget nowhere() { return CopyTarget(-1, std::nullopt, LaterFlush::none); }
+    static CopyTarget file(platform::FileHandle handle, std::int64_t offset, LaterFlush later = LaterFlush::none)
+    {
+        return CopyTarget(handle, offset, later);
+    }
+    static CopyTarget stream(platform::FileHandle handle) { return CopyTarget(handle, std::nullopt, LaterFlush::none); }
 
     bool isNowhere() const { return handle_ < 0; }
     bool isFile() const { return handle_ >= 0 && offset_.has_value(); }
+    bool flushFollows() const { return isFile() && later_ == LaterFlush::follows; }
     platform::FileHandle handle() const { return handle_; }
     std::int64_t offset() const { return offset_.value_or(0); }
 
 private:
-    CopyTarget(platform::FileHandle handle, std::optional<std::int64_t> offset) : handle_(handle), offset_(offset) {}
+    CopyTarget(platform::FileHandle handle, std::optional<std::int64_t> offset, LaterFlush later)
+        : handle_(handle), offset_(offset), later_(later)
+    {
+    }
     platform::FileHandle handle_;
     std::optional<std::int64_t> offset_;
+    LaterFlush later_;
 };
 
 // Told after each chunk how many bytes of the copy are done, so that a
@@ -67,7 +85,10 @@ struct CopyResult {
 // between the two files itself (copy_file_range), it does, and each chunk is
 // read back from the destination into the buffer to be summed: the checksum
 // is always of the bytes that were written; where it cannot, the rest goes
-// through the buffer. progress is told the bytes copied after each chunk.
+// through the buffer. Room for length bytes of a file is reserved first;
+// into a file that a flush follows, each window's write-back starts once
+// the chunk that completes it has landed. progress is told the bytes
+// copied after each chunk.
 CopyResult copySummed(platform::FileHandle from, std::int64_t fromOffset, const CopyTarget& to, std::int64_t length,
                       const platform::HeapBlock& buffer, const CopyProgress& progress = {});
 

@@ -40,7 +40,7 @@ int runBuild(const std::string& albumFileName, const PhotoColumns& columns)
     for (const char* photo : photos) {
         const kit::WindowHandle progress = kit::openMessageWindow(
             -1, -1, kit::messageWindowColours().text, "Adding photo '%s' to album '%s'!", photo, albumFileName.c_str());
-        const album::StoreFault fault = album::appendPhoto(draft->album, photo);
+        const album::StoreFault fault = album::appendPhoto(*draft, photo);
         kit::closeMessageWindow(progress);
         if (fault != album::StoreFault::none) {
             album::discardAlbumDraft(*draft);

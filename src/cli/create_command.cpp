@@ -43,7 +43,7 @@ ExitStatus runCreate(const Invocation& invocation)
     progress.setAll(static_cast<std::int64_t>(photoPaths.size()), std::reduce(sizes.begin(), sizes.end()));
     for (std::size_t i = 0; i < photoPaths.size(); ++i) {
         const std::string& photo = photoPaths[i];
-        const album::StoreFault fault = album::appendPhoto(draft.album, photo, progress.photoProgress());
+        const album::StoreFault fault = album::appendPhoto(draft, photo, progress.photoProgress());
         if (fault == album::StoreFault::none) {
             progress.photoDone(sizes.empty() ? 0 : sizes[i]);
             continue;

@@ -147,6 +147,11 @@ public:
     // Asks the file system to set room aside for length bytes from offset,
     // without changing the file's length; a hint that may be refused.
     virtual void reserve(FileHandle handle, std::int64_t offset, std::int64_t length) = 0;
+    // Asks the system to start writing length bytes from offset to the disk
+    // without waiting for them (sync_file_range), so that a later flushData
+    // finds little left to do. A hint that may be refused, never a flush: a
+    // power cut may still lose these bytes.
+    virtual void startWriteBack(FileHandle handle, std::int64_t offset, std::int64_t length) = 0;
     // Puts the file's bytes on the disk (fdatasync), so that a power cut
     // cannot lose them. 0, or -1.
     virtual int flushData(FileHandle handle) = 0;

@@ -277,6 +277,11 @@ public:
         ::fallocate(handle, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(length));
     }
 
+    void startWriteBack(FileHandle handle, std::int64_t offset, std::int64_t length) override
+    {
+        ::sync_file_range(handle, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+    }
+
     int flushData(FileHandle handle) override
     {
         return untilNotInterrupted([&] { return ::fdatasync(handle); }) == 0 ? 0 : -1;

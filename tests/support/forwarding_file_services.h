@@ -65,6 +65,11 @@ public:
         if (admit())
             below_.reserve(handle, offset, length);
     }
+    void startWriteBack(FileHandle handle, std::int64_t offset, std::int64_t length) override
+    {
+        if (admit())
+            below_.startWriteBack(handle, offset, length);
+    }
     int flushData(FileHandle handle) override { return admit() ? below_.flushData(handle) : -1; }
     std::optional<platform::FileStatus> statusOf(FileHandle handle) override
     {

@@ -604,6 +604,8 @@ int MemoryFileServices::truncate(FileHandle handle, std::int64_t length)
 
 void MemoryFileServices::reserve(FileHandle, std::int64_t, std::int64_t) {}
 
+void MemoryFileServices::startWriteBack(FileHandle, std::int64_t, std::int64_t) {}
+
 int MemoryFileServices::flushData(FileHandle handle)
 {
     if (!change())

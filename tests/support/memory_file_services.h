@@ -96,6 +96,8 @@ public:
     // Every byte passes through reads and writes here, as where the system refuses.
     long copyRange(platform::FileHandle, std::int64_t, platform::FileHandle, std::int64_t, std::size_t) override;
     void reserve(platform::FileHandle handle, std::int64_t offset, std::int64_t length) override;
+    // A hint, never a flush: what it names stays as unflushed as before.
+    void startWriteBack(platform::FileHandle handle, std::int64_t offset, std::int64_t length) override;
     int flushData(platform::FileHandle handle) override;
     std::optional<platform::FileStatus> statusOf(platform::FileHandle handle) override;
     int setPermissions(platform::FileHandle handle, std::uint32_t permissions) override;
