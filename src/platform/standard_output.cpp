@@ -17,8 +17,8 @@ std::optional<int> standardOutputColumns()
     return size.ws_col;
 }
 
-// Through the global locale, put back at once: newlocale() does not load the
-// user's character set in a statically linked program.
+// Through the global locale, put back at once, so that the program's own
+// locale is left as it was.
 bool localeWritesUtf8()
 {
     const std::string saved = std::setlocale(LC_CTYPE, nullptr);

@@ -1,8 +1,8 @@
 #pragma once
 // giflib and chafa (with GLib), loaded at run time the first time a picture is
 // asked for. Linked in, they would cost every start, the many that never show
-// a picture included (their relocations and GLib's constructors; the README
-// gives the figures), and the programs could not start without them. The
+// a picture included (their relocations and GLib's constructors;
+// docs/benchmarks.md gives the figures), and the programs could not start without them. The
 // libraries stay loaded for the rest of the process. Picture code only.
 #include <chafa.h>
 #include <gif_lib.h>
