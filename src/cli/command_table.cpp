@@ -76,8 +76,10 @@ constexpr std::array rows{
                 "extract each sound one into DIR as extract does (a missing DIR\n"
                 "is made, an empty one refused). Every photo found is reported\n"
                 "on standard error: recovered, or why not (cut short, damaged,\n"
-                "its name refused). A second photo of a name goes under that\n"
-                "name with ~1 (~2, ...) before its extension.",
+                "its name refused). A second photo of a name, or one whose name\n"
+                "something kept in DIR has (a folder, a link, a read-only\n"
+                "file), goes under that name with ~1 (~2, ...) before its\n"
+                "extension.",
     },
     CommandRow{
         .name = "cat",

@@ -162,7 +162,7 @@ std::string salvageOutcome(const album::SalvageFind& find, const std::string& ta
     if (find.fault != StoreFault::none)
         return found + ": not recovered: " + extractionFailure(find.fault, targetDirectory);
     if (find.savedAs != find.entry.name())
-        return found + ": recovered as " + quotedName(find.savedAs) + ", as a photo of that name came before it";
+        return found + ": recovered as " + quotedName(find.savedAs) + ", as its name was taken (by a photo before it, or by something kept in the folder)";
     return found + ": recovered";
 }
 

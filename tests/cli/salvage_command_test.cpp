@@ -106,7 +106,7 @@ const SalvageCase salvageCases[] = {
       {"pic~2.gif", textBytes("third")},
       {"LONGNAME1.GIF", textBytes("long")},
       {"LONGNAM~1.GIF", textBytes("long again")}},
-     {"'PIC.GIF' at offset 261: recovered as 'PIC~1.GIF', as a photo of that name came before it",
+     {"'PIC.GIF' at offset 261: recovered as 'PIC~1.GIF', as its name was taken (by a photo before it, or by something kept in the folder)",
       "recovered as 'pic~2.gif'", "recovered as 'LONGNAM~1.GIF'", "5 of 5 photos found"}},
     {"HostileStoredName",
      [] { return craftAlbum({{"../OUT.GIF", textBytes("escape")}, {"\x1b[2J.GIF", textBytes("clear")},
