@@ -24,9 +24,19 @@ StoreFault renameOverRegular(platform::FolderHandle folder, const std::string& f
     return files.renameAt(folder, from, to) == 0 ? StoreFault() : failedCall(StoreFault::publishFailed);
 }
 
+// Puts back what was swapped out. Where that fails, the hidden name holds
+// what had the name, which is not ours to remove: it is left to its owner.
+void swapBack(platform::FolderHandle folder, std::string& from, const std::string& to)
+{
+    if (fileServices().exchangeAt(folder, from, to) == 0)
+        return;
+    platform::forgetTemporary(folder, from);
+    from.clear();
+}
+
 }  // namespace
 
-StoreFault placeUnderName(platform::FolderHandle folder, const std::string& from, const std::string& to)
+StoreFault placeUnderName(platform::FolderHandle folder, std::string& from, const std::string& to)
 {
     platform::FileServices& files = fileServices();
     switch (files.renameIfFreeAt(folder, from, to)) {
@@ -45,13 +55,13 @@ StoreFault placeUnderName(platform::FolderHandle folder, const std::string& from
             if (const StoreFault renamed = renameOverRegular(folder, from, to); renamed != StoreFault::none)
                 return renamed;
         } else if (!isRegular(files.statusAt(folder, from, false))) {
-            files.exchangeAt(folder, from, to);
+            swapBack(folder, from, to);
             return StoreFault::notRegularFile;
         } else if (files.removeAt(folder, from) != 0) {
             // The old file stays whole under its name rather than be left
             // behind under a hidden one.
             const StoreFault removal = failedCall(StoreFault::publishFailed);
-            files.exchangeAt(folder, from, to);
+            swapBack(folder, from, to);
             return removal;
         }
     }

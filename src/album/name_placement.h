@@ -15,7 +15,8 @@ namespace kestrova::album {
 // regular file, so a link, a folder or anything else that takes the name
 // at any moment is never replaced. none, or notRegularFile or publishFailed
 // (with the system's reason) with what had `to` under it still and `from`
-// left to the caller.
-StoreFault placeUnderName(platform::FolderHandle folder, const std::string& from, const std::string& to);
+// left to the caller; should the swap back fail, `from` is emptied, as what
+// stands under it is not the caller's to remove.
+StoreFault placeUnderName(platform::FolderHandle folder, std::string& from, const std::string& to);
 
 }  // namespace kestrova::album

@@ -293,5 +293,45 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkRace{"a photo extracted over an older file", "/photos/A.GIF",
                                [] { return extractInto("/photos/R.ALB", "/photos"); }, StoreFault::nameHeld}));
 
+// The link is swapped out and found to be one, but it cannot be swapped
+// back: it stays under the hidden name, never removed as a temporary.
+class SwapBackRefused final : public ForwardingFileServices {
+public:
+    explicit SwapBackRefused(FileServices& below) : ForwardingFileServices(below) {}
+    int exchangeAt(FolderHandle folder, const std::string& from, const std::string& to) override
+    {
+        if (++exchanges_ == 2) {
+            errno = EIO;
+            return -1;
+        }
+        return ForwardingFileServices::exchangeAt(folder, from, to);
+    }
+
+private:
+    int exchanges_ = 0;
+};
+
+TEST(NameReplacement, ALinkThatCannotBeSwappedBackIsLeftUnderTheHiddenName)
+{
+    MemoryFileServices disk;
+    disk.makeFolder("/photos");
+    disk.makeFolder("/elsewhere");
+    disk.makeFile("/elsewhere/TARGET", textBytes("not ours"));
+    disk.makeFile("/photos/R.ALB", craftAlbum(photos()));
+    disk.makeFile("/photos/A.GIF", textBytes("older"));
+    LinkInTheWay racing(disk, "/photos/A.GIF", "A.GIF");
+    SwapBackRefused refusing(racing);
+    {
+        const platform::ScopedFileServices scoped(refusing);
+        EXPECT_EQ(extractInto("/photos/R.ALB", "/photos"), StoreFault::nameHeld);
+    }
+    std::size_t links = 0;
+    for (const std::string& name : disk.namesIn("/photos"))
+        links += disk.statusOfPath("/photos/" + name)->kind == platform::FileKind::symbolicLink;
+    EXPECT_EQ(links, 1u);
+    EXPECT_EQ(disk.bytesOf("/elsewhere/TARGET"), textBytes("not ours"));
+    EXPECT_EQ(disk.openHandles(), 0u);
+}
+
 }  // namespace
 }  // namespace kestrova::testing
