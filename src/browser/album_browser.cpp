@@ -210,13 +210,16 @@ int AlbumBrowser::previewKeyHook(int)
     return 1;
 }
 
-bool AlbumBrowser::runAlbumBrowser()
+BrowseEnding AlbumBrowser::runAlbumBrowser()
 {
     kit::setKeyHook(previewKey, kit::KeyHook::calling<&AlbumBrowser::previewKeyHook>(*this));
-    kit::runDialog(-1, -1, form_.data(), photoGrid, browserExitKeys, nullptr, title_.c_str(),
-                   kit::ExitHandler::calling<&AlbumBrowser::checkBrowserExit>(*this));
+    const std::optional<int> exitKey =
+        kit::runDialog(-1, -1, form_.data(), photoGrid, browserExitKeys, nullptr, title_.c_str(),
+                       kit::ExitHandler::calling<&AlbumBrowser::checkBrowserExit>(*this));
     kit::setKeyHook(previewKey, nullptr);
-    return extractionFailed_;
+    if (!exitKey)
+        return BrowseEnding::couldNotStart;
+    return extractionFailed_ ? BrowseEnding::extractionFailed : BrowseEnding::left;
 }
 
 }  // namespace kestrova::browser

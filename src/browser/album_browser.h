@@ -22,6 +22,9 @@ inline constexpr int altE = keys::altLetter('E');
 // Shows the photo under the cursor.
 inline constexpr int previewKey = keys::functionKey(3);
 
+// How a run of the view ended.
+enum class BrowseEnding { left, extractionFailed, couldNotStart };
+
 // The view over an open album, its entries in album order (a name stored
 // twice is there twice) and the folder extraction writes into. Its routines
 // are bound to it while it runs, so it stays where it was made.
@@ -32,9 +35,10 @@ public:
     AlbumBrowser(const AlbumBrowser&) = delete;
     AlbumBrowser& operator=(const AlbumBrowser&) = delete;
 
-    // Runs the view, with the key hook on F3 installed until it ends.
-    // Whether an extraction failed while it ran.
-    bool runAlbumBrowser();
+    // Runs the view, with the key hook on F3 installed until it ends: left
+    // (by Esc, Alt+C or Close), left after an extraction failed while it ran,
+    // or not run at all (no memory for its window, a screen not shown).
+    BrowseEnding runAlbumBrowser();
 
     // The marks, in album order.
     std::vector<std::int16_t> marks() const;

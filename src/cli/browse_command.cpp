@@ -38,9 +38,13 @@ ExitStatus runBrowse(const Invocation& invocation)
     }
     browser::AlbumBrowser view(session.album(), session.entries(), platform::splitPath(albumPath).name,
                                platform::FolderHandle{here.get()});
-    const bool extractionFailed = view.runAlbumBrowser();
+    const browser::BrowseEnding ending = view.runAlbumBrowser();
     ui::leaveScreen();
-    return extractionFailed ? ExitStatus::photoFailed : ExitStatus::success;
+    if (ending == browser::BrowseEnding::couldNotStart) {
+        reportProblem("the view could not be opened: memory is short");
+        return ExitStatus::photoFailed;
+    }
+    return ending == browser::BrowseEnding::extractionFailed ? ExitStatus::photoFailed : ExitStatus::success;
 }
 
 }  // namespace kestrova::cli

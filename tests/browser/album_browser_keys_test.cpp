@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "album_browser_run.h"
+#include "support/faulty_file_services.h"
 
 namespace kestrova::testing {
 namespace {
@@ -37,7 +38,7 @@ TEST_P(BrowserKeys, MoveMarkOrBeep)
     const KeyCase& given = GetParam();
     AlbumBrowserRun browse(craftAlbum(sixPhotos));
     browse.keys(given.keys).keys({keys::esc});
-    EXPECT_FALSE(browse.run());
+    EXPECT_EQ(browse.run(), browser::BrowseEnding::left);
     const BrowserView view = browse.viewAtInput(given.keys.size());
     const std::string status = view.status(statusRow);
     EXPECT_EQ(status.substr(0, status.find(' ')), given.underCursor);
@@ -83,7 +84,7 @@ TEST(BrowserKeys, CloseAndAltCLeaveAsEscDoes)
                                           std::vector<int>{keys::leaveUnseen}}) {
         AlbumBrowserRun browse(craftAlbum(sixPhotos));
         browse.keys(leave);
-        EXPECT_FALSE(browse.run());
+        EXPECT_EQ(browse.run(), browser::BrowseEnding::left);
         EXPECT_EQ(browse.terminal().inputLeft(), 0u);
         EXPECT_EQ(browse.beeps(), 0u);
     }
@@ -95,11 +96,24 @@ TEST(BrowserClicks, MoveTheCursorAndPressTheButtons)
 {
     AlbumBrowserRun browse(craftAlbum(sixPhotos), true);
     browse.click(5 + 8, 2 + 20 + 6).click(5 + 2, 66 + 3).click(5 + 4, 66 + 1);
-    EXPECT_FALSE(browse.run());
+    EXPECT_EQ(browse.run(), browser::BrowseEnding::left);
     EXPECT_EQ(browse.viewAtInput(1).status(statusRow).substr(0, 10), "BANANA.GIF");
     EXPECT_EQ(browse.target().names(), (std::vector<std::string>{"BANANA.GIF"}));
     EXPECT_EQ(browse.viewAtInput(2).status(statusRow), "1 photo written");
     EXPECT_EQ(browse.browser().marks(), std::vector<std::int16_t>(6, 0));
+}
+
+// A view that cannot open its window says so; it is not taken for one that
+// was left after nothing went wrong.
+TEST(BrowserStart, WithoutMemoryForItsWindowTheViewSaysItCouldNotStart)
+{
+    AlbumBrowserRun browse(craftAlbum(sixPhotos));
+    browse.keys({keys::esc});
+    RefusingHeap heap;
+    heap.refuseEverything();
+    const platform::ScopedHeap refusing(heap);
+    EXPECT_EQ(browse.run(), browser::BrowseEnding::couldNotStart);
+    EXPECT_EQ(browse.terminal().inputsRead(), 0u);
 }
 
 }  // namespace

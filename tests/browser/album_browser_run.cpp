@@ -92,7 +92,7 @@ AlbumBrowserRun& AlbumBrowserRun::click(int row, int column)
     return *this;
 }
 
-bool AlbumBrowserRun::run()
+browser::BrowseEnding AlbumBrowserRun::run()
 {
     ::unsetenv("VMOUSE");
     kit::useTerminal(*terminal_);

@@ -53,8 +53,8 @@ public:
     // A click on a screen cell.
     AlbumBrowserRun& click(int row, int column);
 
-    // Runs the view over the script; whether an extraction failed.
-    bool run();
+    // Runs the view over the script; how it ended.
+    browser::BrowseEnding run();
     const browser::AlbumBrowser& browser() const { return *browser_; }
     const platform::HeadlessTerminal& terminal() const { return *terminal_; }
     BrowserView viewAtInput(std::size_t index) const

@@ -35,7 +35,7 @@ TEST(BrowserView, ListsThePhotosInAlbumOrderUnderTheAlbumsName)
     const Bytes album = craftAlbum(fivePhotos);
     AlbumBrowserRun browse(album);
     browse.keys({keys::esc});
-    EXPECT_FALSE(browse.run());
+    EXPECT_EQ(browse.run(), browser::BrowseEnding::left);
     const BrowserView view = browse.viewAtInput(0);
     ASSERT_TRUE(view.shown());
     // Rows 0 to 10, the hint's two and the frame: 14 rows, centred; 79 columns.
@@ -124,7 +124,7 @@ TEST(BrowserView, AnAlbumWithNoPhotosSaysSoAndItsButtonsWork)
 {
     AlbumBrowserRun browse(craftAlbum({}));
     browse.keys({keys::functionKey(3), browser::altE, keys::enter, keys::tab, keys::enter});
-    EXPECT_FALSE(browse.run());
+    EXPECT_EQ(browse.run(), browser::BrowseEnding::left);
     const BrowserView view = browse.viewAtInput(0);
     EXPECT_EQ(view.text(2, 2, 21), "  Album photos:     0");
     EXPECT_EQ(view.status(9), "The album holds no photos.");

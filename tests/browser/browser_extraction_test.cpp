@@ -50,7 +50,7 @@ TEST(BrowserExtraction, WritesTheMarkedPhotosWithTheirStamps)
 {
     AlbumBrowserRun browse(craftAlbum(threePhotos));
     browse.keys({keys::space, keys::end, keys::space, extract, keys::esc});
-    EXPECT_FALSE(browse.run());
+    EXPECT_EQ(browse.run(), browser::BrowseEnding::left);
     EXPECT_EQ(browse.target().names(), (std::vector<std::string>{"ONE.GIF", "THREE.GIF"}));
     expectExtracted(browse.target(), {threePhotos[0], threePhotos[2]});
     // The marks of the photos written are gone; the view stays on.
@@ -67,7 +67,7 @@ TEST(BrowserExtraction, WritesThePhotoUnderTheCursorOverAnOlderFile)
     writeFile(browse.target().file("TWO.GIF"), textBytes("older"));
     ASSERT_EQ(::chmod(browse.target().file("TWO.GIF").c_str(), 0640), 0);
     browse.keys({keys::right, keys::tab, keys::enter, keys::esc});
-    EXPECT_FALSE(browse.run());
+    EXPECT_EQ(browse.run(), browser::BrowseEnding::left);
     EXPECT_EQ(browse.target().names(), (std::vector<std::string>{"TWO.GIF"}));
     expectExtracted(browse.target(), {threePhotos[1]});
     struct stat status {};
@@ -84,7 +84,7 @@ TEST(BrowserExtraction, ADamagedPhotoStopsTheRestAndTheViewGoesOn)
     AlbumBrowserRun browse(albumWithDamagedSecond());
     browse.keys({keys::space, keys::right, keys::space, keys::right, keys::space, extract, keys::enter,
                  keys::left, keys::esc});
-    EXPECT_TRUE(browse.run());
+    EXPECT_EQ(browse.run(), browser::BrowseEnding::extractionFailed);
     EXPECT_EQ(browse.target().names(), (std::vector<std::string>{"ONE.GIF"}));
     expectExtracted(browse.target(), {threePhotos[0]});
     EXPECT_TRUE(frameShows(browse.terminal().frameAtInput(6), "Unable to extract photo 'TWO.GIF'! Aborting."));
@@ -101,7 +101,7 @@ TEST(BrowserPreview, ADamagedPhotoIsNotShownAndSaysSo)
 {
     AlbumBrowserRun browse(albumWithDamagedSecond());
     browse.keys({keys::right, f3, keys::enter, keys::esc});
-    EXPECT_FALSE(browse.run());
+    EXPECT_EQ(browse.run(), browser::BrowseEnding::left);
     EXPECT_TRUE(frameShows(browse.terminal().frameAtInput(2), "Unable to show photo 'TWO.GIF'!"));
     EXPECT_EQ(browse.viewAtInput(1).status(statusRow), "TWO.GIF  300000 bytes  2019-01-01 00:00:00");
     EXPECT_EQ(browse.viewAtInput(3).status(statusRow), "TWO.GIF  300000 bytes  2019-01-01 00:00:00  damaged");
@@ -119,7 +119,7 @@ TEST(BrowserPreview, ShowsThePhotoAndClosingLeavesTheViewAsItWas)
         photos.push_back({photo.name, samples::sampleGif(photo)});
     AlbumBrowserRun browse(craftAlbum(photos));
     browse.keys({keys::right, keys::space, f3, keys::esc, keys::tab, f3, 'q', keys::esc});
-    EXPECT_FALSE(browse.run());
+    EXPECT_EQ(browse.run(), browser::BrowseEnding::left);
     const std::string second = std::string(" ") + samples::demoPhotos()[1].name + " ";
     for (const std::size_t atF3 : {2u, 5u}) {
         SCOPED_TRACE(atF3);
