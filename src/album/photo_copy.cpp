@@ -1,6 +1,7 @@
 #include "album/photo_copy.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "album/album_format.h"
 
@@ -32,6 +33,8 @@ bool writeWhole(platform::FileHandle stream, const unsigned char* bytes, std::si
 {
     while (count > 0) {
         const long moved = platform::fileServices().write(stream, bytes, count);
+        if (moved == 0)
+            errno = EIO;  // a stream that takes nothing and says nothing
         if (moved <= 0)
             return false;
         bytes += moved;

@@ -13,7 +13,7 @@
 
 namespace kestrova::browser {
 
-const int browserExitKeys[4] = {keys::esc, altE, keys::altC, 0};
+const int browserExitKeys[4] = {keys::esc, altE, keys::altC, kit::endOfKeys};
 
 namespace {
 

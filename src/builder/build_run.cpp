@@ -1,7 +1,6 @@
 #include "builder/build_run.h"
 
 #include "album/album_draft.h"
-#include "album/album_writer.h"
 #include "kit/colours.h"
 #include "kit/message_window.h"
 #include "ui/message_boxes.h"

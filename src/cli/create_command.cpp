@@ -1,7 +1,6 @@
 #include <numeric>
 
 #include "album/album_draft.h"
-#include "album/album_writer.h"
 #include "cli/command_table.h"
 #include "cli/fault_text.h"
 #include "cli/messages.h"

@@ -84,7 +84,7 @@ std::optional<std::time_t> timeFromStamp(DosStamp stamp)
 std::string stampText(DosStamp stamp)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", 1980u + (stamp.date >> 9),
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", static_cast<unsigned>(firstYear + (stamp.date >> 9)),
                   (stamp.date >> 5) & 0x0Fu, stamp.date & 0x1Fu, static_cast<unsigned>(stamp.time >> 11),
                   (stamp.time >> 5) & 0x3Fu, (stamp.time & 0x1Fu) * 2);
     return text;

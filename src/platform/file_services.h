@@ -222,9 +222,6 @@ std::uint32_t newFilePermissions();
 // The user the process acts for in the file system (its effective user id).
 std::uint32_t effectiveUser();
 
-// How many files the process may have open at once (its soft limit).
-std::size_t openFileLimit();
-
 // The process's standard output as a handle of the POSIX layer.
 FileHandle standardOutput();
 

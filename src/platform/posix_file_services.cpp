@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <random>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -540,14 +539,6 @@ std::uint32_t newFilePermissions()
 }
 
 std::uint32_t effectiveUser() { return static_cast<std::uint32_t>(::geteuid()); }
-
-std::size_t openFileLimit()
-{
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return 1024;
-    return static_cast<std::size_t>(limit.rlim_cur);
-}
 
 FileHandle standardOutput() { return STDOUT_FILENO; }
 

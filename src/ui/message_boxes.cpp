@@ -1,7 +1,6 @@
 #include "ui/message_boxes.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <optional>
 #include <string>
 
