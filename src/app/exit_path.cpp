@@ -18,8 +18,6 @@ void exitWithInformation(const std::string& text)
 
 void exitWithMessage(const ui::RunEnding& ending)
 {
-    // Made while the terminal is still held: the user's character set is in
-    // force only then (CharacterLocale), and a name is shown by it.
     const std::string line = ending.message ? closingLine(*ending.message) : std::string();
     // The message must stand after the program's screen is gone.
     ui::leaveScreen();

@@ -9,6 +9,7 @@
 #include "cli/command_table.h"
 #include "cli/fault_text.h"
 #include "cli/messages.h"
+#include "platform/cp437.h"
 #include "platform/picture/picture.h"
 #include "platform/standard_output.h"
 
@@ -47,7 +48,7 @@ ExitStatus runShow(const Invocation& invocation)
         reportProblem(quotedName(photoName) + " is not a GIF picture that can be drawn");
         return ExitStatus::photoFailed;
     }
-    std::fputs(platform::pictureText(*picture, columns, platform::localeWritesUtf8()).c_str(), stdout);
+    std::fputs(platform::pictureText(*picture, columns, platform::charactersAreUtf8()).c_str(), stdout);
     if (!standardOutputReached()) {
         reportProblem("cannot write the picture");
         return ExitStatus::photoFailed;

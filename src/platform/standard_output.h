@@ -8,8 +8,4 @@ namespace kestrova::platform {
 // terminal (a pipe, a file) or the terminal does not tell.
 std::optional<int> standardOutputColumns();
 
-// Whether the user's locale (LC_ALL, LC_CTYPE, LANG) writes characters in
-// UTF-8; the program's own locale is left as it is.
-bool localeWritesUtf8();
-
 }  // namespace kestrova::platform
