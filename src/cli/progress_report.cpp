@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/messages.h"
-#include "platform/standard_error.h"
+#include "platform/stream_terminal.h"
 
 namespace kestrova::cli {
 namespace {
@@ -55,7 +55,7 @@ void ProgressReport::redraw()
     const nanoseconds elapsed = std::chrono::steady_clock::now() - start_;
     if (!line_->due(elapsed) || !platform::standardErrorInForeground())
         return;
-    writeOut(line_->update(counts_, elapsed, platform::standardErrorColumns()));
+    writeOut(line_->update(counts_, elapsed, platform::terminalColumns(platform::StandardStream::error)));
 }
 
 void ProgressReport::photoDone(std::int64_t bytes)
@@ -102,7 +102,7 @@ album::CopyProgress ProgressReport::searchProgress()
 void ProgressReport::setAside()
 {
     if (line_)
-        writeOut(line_->clear(platform::standardErrorColumns()));
+        writeOut(line_->clear(platform::terminalColumns(platform::StandardStream::error)));
 }
 
 void ProgressReport::reportProblem(std::string_view text)

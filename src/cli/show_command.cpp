@@ -11,7 +11,7 @@
 #include "cli/messages.h"
 #include "platform/cp437.h"
 #include "platform/picture/picture.h"
-#include "platform/standard_output.h"
+#include "platform/stream_terminal.h"
 
 namespace kestrova::cli {
 
@@ -21,7 +21,7 @@ ExitStatus runShow(const Invocation& invocation)
     const std::string& photoName = invocation.photos.front();
     const int width = invocation.width;
     // A picture's width cannot be guessed for a pipe or a file.
-    const int columns = width > 0 ? width : platform::standardOutputColumns().value_or(0);
+    const int columns = width > 0 ? width : platform::terminalColumns(platform::StandardStream::output).value_or(0);
     if (columns <= 0) {
         reportProblem("standard output is not a terminal: give the picture's width with --width N");
         return ExitStatus::usageError;

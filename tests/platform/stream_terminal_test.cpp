@@ -8,7 +8,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "platform/standard_error.h"
+#include "platform/stream_terminal.h"
 #include "support/child_process.h"
 
 namespace kestrova::platform {
@@ -34,12 +34,12 @@ TEST(StandardError, ATerminalIsToldWithItsWidthAndAFileIsNot)
     const testing::ChildOutcome outcome = runInChild([] {
         if (!onTerminalOfItsOwn())
             return childCannotRun;
-        if (!standardErrorIsTerminal() || standardErrorColumns() != 97 || !standardErrorInForeground())
+        if (!standardErrorIsTerminal() || terminalColumns(StandardStream::error) != 97 || !standardErrorInForeground())
             return 1;
         const int file = ::open("/dev/null", O_WRONLY);
         if (file < 0 || ::dup2(file, STDERR_FILENO) < 0)
             return childCannotRun;
-        if (standardErrorIsTerminal() || standardErrorColumns() || !standardErrorInForeground())
+        if (standardErrorIsTerminal() || terminalColumns(StandardStream::error) || !standardErrorInForeground())
             return 2;
         return 0;
     });
