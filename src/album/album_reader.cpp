@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "album/pending_photo.h"
 #include "album/photo_copy.h"
@@ -102,16 +103,23 @@ OpenedAlbum openAlbum(const std::string& path, AlbumAccess access)
 DirectoryRead readAlbumDirectory(FileHandle album)
 {
     platform::FileServices& files = fileServices();
-    auto refused = [](StoreFault fault) { return DirectoryRead{std::nullopt, fault}; };
+    DirectoryRead read;
+    auto refused = [&read](StoreFault fault) {
+        read.fault = fault;
+        return std::move(read);
+    };
     RecordBytes header;
     const long headerRead = files.readAt(album, 0, header.data(), recordSize);
     if (headerRead < 0)
         return refused(failedCall(StoreFault::readFailed));
     if (headerRead != static_cast<long>(recordSize))
         return refused(StoreFault::cutShort);
-    const std::uint16_t count = decodeHeader(header).entryCount;
-    if (count == 0)
-        return DirectoryRead{AlbumDirectory(platform::HeapBlock{}, 0), StoreFault::none};
+    read.header = decodeHeader(header);
+    const std::uint16_t count = read.header.entryCount;
+    if (count == 0) {
+        read.directory.emplace(platform::HeapBlock{}, 0);
+        return read;
+    }
 
     const std::size_t blockSize = std::size_t{count} * recordSize;
     platform::HeapBlock block = blockSize > largestDirectory ? platform::HeapBlock{} : platform::HeapBlock::take(blockSize);
@@ -135,7 +143,8 @@ DirectoryRead readAlbumDirectory(FileHandle album)
             return refused(StoreFault::cutShort);
         at += static_cast<std::int64_t>(recordSize) + dataSize;
     }
-    return DirectoryRead{AlbumDirectory(std::move(block), count), StoreFault::none};
+    read.directory.emplace(std::move(block), count);
+    return read;
 }
 
 namespace {

@@ -54,6 +54,7 @@ bool readAlbumMagic(platform::FileHandle file);
 struct DirectoryRead {
     std::optional<AlbumDirectory> directory;  // with no photos, a directory of none
     StoreFault fault = StoreFault::none;      // with no directory: cutShort, tooManyEntries, readFailed
+    AlbumHeader header{};                     // as read, where the header could be read whole
 };
 
 // Every entry of the album, walking the chain from the header.

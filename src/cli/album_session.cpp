@@ -53,11 +53,8 @@ ExitStatus AlbumSession::open(const std::string& path)
         return reportOpenFailure(path, opened.fault);
     album_ = opened.album.release();
 
-    // The directory read takes the header too, but keeps only its count.
-    album::RecordBytes header;
-    const bool headerRead = album::readRecordAt(album_, 0, header);
     const album::DirectoryRead read = album::readAlbumDirectory(album_);
-    if (!headerRead || read.fault == album::StoreFault::cutShort) {
+    if (read.fault == album::StoreFault::cutShort) {
         reportProblem(quotedName(path) + " is damaged: its header or an entry is cut short");
         return ExitStatus::photoFailed;
     }
@@ -70,7 +67,7 @@ ExitStatus AlbumSession::open(const std::string& path)
                       ": it counts more than 511 photos, or memory is short");
         return ExitStatus::photoFailed;
     }
-    header_ = album::decodeHeader(header);
+    header_ = read.header;
     entries_ = read.directory->entries();
     return ExitStatus::success;
 }
