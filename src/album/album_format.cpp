@@ -149,4 +149,6 @@ bool isPlainFileName(std::string_view name)
     });
 }
 
+bool canStoreName(std::string_view name) { return name.size() <= longestFileName && isPlainFileName(name); }
+
 }  // namespace kestrova::album

@@ -65,4 +65,8 @@ std::uint32_t byteSum(const std::uint8_t* bytes, std::size_t count);
 // not empty, not "." or "..", no colon, backslash, slash or control character.
 bool isPlainFileName(std::string_view name);
 
+// Whether a photo of this name can go into an album and come out again under
+// it: the name fits an entry whole and is a plain file name.
+bool canStoreName(std::string_view name);
+
 }  // namespace kestrova::album

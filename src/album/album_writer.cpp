@@ -32,7 +32,7 @@ StoreFault buildEntry(FileHandle photo, const platform::FileStatus& status, cons
     const std::string name = platform::splitPath(photoPath).name;
     if (name.size() > longestFileName)
         return StoreFault::nameTooLong;
-    if (!isPlainFileName(name) || !entry.setName(name))
+    if (!canStoreName(name) || !entry.setName(name))
         return StoreFault::nameNotStorable;
     if (status.size >= albumLengthLimit - static_cast<std::int64_t>(recordSize) - albumLength)
         return StoreFault::sizeLimit;

@@ -40,12 +40,6 @@ int compareFolded(const std::string& a, const std::string& b)
     return 0;
 }
 
-// The album writer's rules for a photo's name.
-bool albumCanStore(const std::string& name)
-{
-    return name.size() <= album::longestFileName && album::isPlainFileName(name);
-}
-
 std::string middle(const std::string& name) { return name.size() > 2 ? name.substr(2, 3) : std::string(); }
 
 }  // namespace
@@ -55,7 +49,7 @@ PhotoListing listPhotos()
     PhotoListing listing;
     std::vector<std::string>& names = listing.names;
     for (std::string& name : platform::listDirectory(".", "*.GIF", listingMask)) {
-        if (!albumCanStore(name))
+        if (!album::canStoreName(name))
             ++listing.leftOut.unstorable;
         else if (names.size() == maxPhotos)
             ++listing.leftOut.beyondList;
