@@ -38,6 +38,14 @@
 //   --quiet MS         (keys) the pause that ends a burst (default 50)
 //   --log PREFIX       (keys) writes each burst to PREFIX.<burst>
 //   --limit SECONDS    how long the program may take in all (default 120)
+//   --versus WORDS     (run) a reference program and its arguments, split at
+//                      spaces, run the same way (in the same folder, with or
+//                      without a terminal) in turn with the program, the
+//                      order alternating; adds versus_elapsed_us and
+//                      ratio_permille (the program's time over the
+//                      reference's in the same pair, times 1000). It must
+//                      end with status 0.
+//   --versus-prepare WORDS  what --prepare is for the reference
 // Exit status: 0 when every run went as expected, 1 when not, 2 on misuse.
 #include <algorithm>
 #include <chrono>
@@ -78,7 +86,18 @@ struct Options {
     std::string logPrefix;
     milliseconds limit{120'000};
     Launch launch;
+    std::vector<std::string> versus;
+    std::vector<std::string> versusPrepare;
 };
+
+std::vector<std::string> wordsOf(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream stream(text);
+    for (std::string word; stream >> word;)
+        words.push_back(word);
+    return words;
+}
 
 [[noreturn]] void misuse(const char* why)
 {
@@ -101,11 +120,13 @@ Options parse(int argc, char** argv)
             options.runs = std::atoi(value("--runs").c_str());
         else if (option == "--warmup")
             options.warmup = std::atoi(value("--warmup").c_str());
-        else if (option == "--prepare") {
-            std::istringstream words(value("--prepare"));
-            for (std::string word; words >> word;)
-                options.prepare.push_back(word);
-        } else if (option == "--pty")
+        else if (option == "--prepare")
+            options.prepare = wordsOf(value("--prepare"));
+        else if (option == "--versus")
+            options.versus = wordsOf(value("--versus"));
+        else if (option == "--versus-prepare")
+            options.versusPrepare = wordsOf(value("--versus-prepare"));
+        else if (option == "--pty")
             options.pty = true;
         else if (option == "--status")
             options.status = std::atoi(value("--status").c_str());
@@ -138,6 +159,8 @@ Options parse(int argc, char** argv)
         misuse(("unknown key " + options.quit).c_str());
     if (!options.launch.outputFile.empty() && (options.pty || std::strcmp(argv[1], "run") != 0))
         misuse("--stdout is for a run with no terminal");
+    if (!options.versus.empty() && std::strcmp(argv[1], "run") != 0)
+        misuse("--versus is for a run");
     if (options.runs < 1 || options.warmup < 0)
         misuse("--runs needs one or more, --warmup none or more");
     if (argc - at < 2)
@@ -357,13 +380,37 @@ int main(int argc, char** argv)
     if (command != "run" && command != "keys")
         misuse(("unknown command " + command).c_str());
     const Options options = parse(argc, argv);
+    std::optional<Options> reference;
+    if (!options.versus.empty()) {
+        reference = options;
+        reference->launch.arguments = options.versus;
+        reference->prepare = options.versusPrepare;
+        reference->status = 0;
+        reference->expected.clear();
+    }
+    auto once = [&](const Options& which) -> std::optional<Figures> {
+        if (!prepared(which))
+            return std::nullopt;
+        return command == "run" ? runToEnd(which) : typeKeys(which);
+    };
     std::vector<Figures> runs;
     for (int run = 0; run < options.warmup + options.runs; ++run) {
-        if (!prepared(options))
+        // The order alternates, so that both meet the same moments of a busy machine.
+        const bool referenceFirst = reference && run % 2 == 1;
+        std::optional<Figures> versus;
+        if (referenceFirst && !(versus = once(*reference)))
             return 1;
-        std::optional<Figures> figures = command == "run" ? runToEnd(options) : typeKeys(options);
+        std::optional<Figures> figures = once(options);
         if (!figures)
             return 1;
+        if (reference && !referenceFirst && !(versus = once(*reference)))
+            return 1;
+        if (versus) {
+            const long long mine = figures->numbers.front().second;
+            const long long theirs = versus->numbers.front().second;
+            figures->numbers.insert(figures->numbers.end(), {{"versus_elapsed_us", theirs},
+                                                             {"ratio_permille", theirs > 0 ? mine * 1000 / theirs : 0}});
+        }
         if (run >= options.warmup)
             runs.push_back(std::move(*figures));
     }

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utmp.h>
 
@@ -144,17 +145,40 @@ bool PtySession::type(std::string_view keys)
 Ending PtySession::finish(std::chrono::milliseconds limit)
 {
     const Clock::time_point deadline = Clock::now() + limit;
+    // Woken by the program's end itself (a pidfd) rather than by its terminal
+    // closing and then waiting for it: on a busy machine each extra wakeup of
+    // the harness waits for a processor, and that is not the program's time.
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+    bool terminalOpen = true;
     for (;;) {
         const Clock::duration left = deadline - Clock::now();
         if (left <= Clock::duration::zero()) {
             ::kill(pid_, SIGKILL);
             break;
         }
-        if (readSome(left) == Read::closed)
+        if (ended < 0) {
+            if (readSome(left) == Read::closed)
+                break;
+            continue;
+        }
+        pollfd ready[2] = {{ended, POLLIN, 0}, {terminalOpen ? master_ : -1, POLLIN, 0}};
+        const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+        if (::poll(ready, 2, static_cast<int>(milliseconds)) < 0 && errno != EINTR)
             break;
+        if (ready[0].revents != 0)
+            break;
+        if (ready[1].revents != 0 && readSome(Clock::duration::zero()) == Read::closed)
+            terminalOpen = false;
     }
     const Ending ending = reap(pid_);
     pid_ = -1;
+    if (ended >= 0)
+        ::close(ended);
+    // What the program wrote last may still be on its way; the terminal
+    // closes once it has all been read (unless something the program left
+    // running holds it, which the limit ends).
+    while (terminalOpen && Clock::now() < deadline && readSome(deadline - Clock::now()) != Read::closed) {
+    }
     return ending;
 }
 

@@ -43,8 +43,9 @@ public:
     Burst readBurst(const std::vector<std::string>& markers, std::chrono::milliseconds quiet,
                     std::chrono::milliseconds limit);
     bool type(std::string_view keys);
-    // Reads what is left until the terminal closes, then reaps the program;
-    // kills it first if the terminal is still open after `limit`.
+    // Reads what the program writes until it ends, reaps it at once, then
+    // reads what it left in the terminal; kills it first if it is still
+    // running after `limit`.
     Ending finish(std::chrono::milliseconds limit);
 
 private:
