@@ -240,8 +240,8 @@ StreamedPhoto writePhoto(FileHandle album, const AlbumEntry& entry, FileHandle t
         return StreamedPhoto{StoreFault::noMemory};
     if (const StoreFault checked = checkPhoto(album, entry, buffer); checked != StoreFault::none)
         return StreamedPhoto{checked};
-    // A stream target takes its bytes through the buffer, never read back,
-    // and they are summed again on the way.
+    // Summed again on the way out: the album may change between the check
+    // and the copy.
     const CopyResult copy = copySummed(album, photoOffset(entry), CopyTarget::stream(to), entry.dataSize, buffer);
     return StreamedPhoto{copyOutcome(copy, entry), copy.copied};
 }

@@ -44,9 +44,9 @@ bool writeWhole(platform::FileHandle stream, const unsigned char* bytes, std::si
 }
 
 // A chunk that has landed at `at` in the file. Where a flush is to follow,
-// each window of the file that the chunk completes starts for the disk,
-// with the bytes before the chunk that were written earlier; what no window
-// completes is left to the flush.
+// each window of the file that the chunk completes starts for the disk
+// (sync_file_range), with the bytes before the chunk that were written
+// earlier; what no window completes is left to the flush (fdatasync).
 void landed(const CopyTarget& to, std::int64_t at, std::size_t count)
 {
     if (!to.flushFollows())
@@ -57,6 +57,8 @@ void landed(const CopyTarget& to, std::int64_t at, std::size_t count)
         platform::fileServices().startWriteBack(to.handle(), windowsStart, windowsEnd - windowsStart);
 }
 
+// The chunk to its target: at its offset in a file (pwrite), in order to a
+// stream, or nowhere. False with the reason in errno.
 bool put(const CopyTarget& to, std::int64_t at, const unsigned char* bytes, std::size_t count)
 {
     if (to.isNowhere())
@@ -70,77 +72,37 @@ bool put(const CopyTarget& to, std::int64_t at, const unsigned char* bytes, std:
     return true;
 }
 
-// Through the buffer: read, sum, write.
-void copyThrough(platform::FileHandle from, std::int64_t fromOffset, const CopyTarget& to, std::int64_t length,
-                 const platform::HeapBlock& buffer, const CopyProgress& progress, CopyResult& result)
-{
-    while (result.copied < length) {
-        const std::size_t chunk = chunkOf(buffer, length - result.copied);
-        const long got = platform::fileServices().readAt(from, fromOffset + result.copied, buffer.data(), chunk);
-        if (got < 0) {
-            result.fault = failedCall(StoreFault::readFailed);
-            return;
-        }
-        const auto moved = static_cast<std::size_t>(got);
-        result.checksum += byteSum(buffer.data(), moved);
-        if (!put(to, result.copied, buffer.data(), moved)) {
-            result.fault = failedCall(StoreFault::writeFailed);
-            return;
-        }
-        result.copied += got;
-        progress.tell(result.copied);
-        if (moved < chunk)
-            return;  // the source ended
-    }
-}
-
-// Within the system, a chunk at a time, each read back while it is still in
-// the cache. False when the system cannot copy between the two at all: the
-// rest is the buffer's to copy.
-bool copyWithin(platform::FileHandle from, std::int64_t fromOffset, const CopyTarget& to, std::int64_t length,
-                const platform::HeapBlock& buffer, const CopyProgress& progress, CopyResult& result)
-{
-    platform::FileServices& files = platform::fileServices();
-    while (result.copied < length) {
-        const std::size_t chunk = chunkOf(buffer, length - result.copied);
-        const std::int64_t at = to.offset() + result.copied;
-        const long copied = files.copyRange(from, fromOffset + result.copied, to.handle(), at, chunk);
-        if (copied < 0) {
-            const StoreFault fault = failedCall(StoreFault::copyFailed);
-            if (platform::copyRefused(fault.systemError))
-                return false;
-            result.fault = fault;
-            return true;
-        }
-        if (copied == 0)
-            return true;  // the source ended
-        const long back = files.readAt(to.handle(), at, buffer.data(), static_cast<std::size_t>(copied));
-        if (back != copied) {
-            result.fault = back < 0 ? failedCall(StoreFault::readFailed) : StoreFault(StoreFault::readFailed);
-            return true;
-        }
-        result.checksum += byteSum(buffer.data(), static_cast<std::size_t>(copied));
-        landed(to, at, static_cast<std::size_t>(copied));
-        result.copied += copied;
-        progress.tell(result.copied);
-    }
-    return true;
-}
-
 }  // namespace
 
 CopyResult copySummed(platform::FileHandle from, std::int64_t fromOffset, const CopyTarget& to, std::int64_t length,
                       const platform::HeapBlock& buffer, const CopyProgress& progress)
 {
+    platform::FileServices& files = platform::fileServices();
     CopyResult result;
-    // Blocks taken at once rather than page by page make a long copy
-    // markedly cheaper on ext4, and its write-back too.
+    // Blocks taken at once (fallocate) rather than page by page make a long
+    // copy markedly cheaper on ext4, and its write-back too.
     if (to.isFile())
-        platform::fileServices().reserve(to.handle(), to.offset(), length);
-    // One chunk costs fewer calls through the buffer than within the system.
-    const bool oneChunk = length <= static_cast<std::int64_t>(buffer.size());
-    if (!to.isFile() || oneChunk || !copyWithin(from, fromOffset, to, length, buffer, progress, result))
-        copyThrough(from, fromOffset, to, length, buffer, progress, result);
+        files.reserve(to.handle(), to.offset(), length);
+    // A chunk at a time: read at an offset (pread), summed in the buffer, and
+    // the same buffer written out, so the sum is of the bytes then written.
+    while (result.copied < length) {
+        const std::size_t chunk = chunkOf(buffer, length - result.copied);
+        const long got = files.readAt(from, fromOffset + result.copied, buffer.data(), chunk);
+        if (got < 0) {
+            result.fault = failedCall(StoreFault::readFailed);
+            return result;
+        }
+        const auto moved = static_cast<std::size_t>(got);
+        result.checksum += byteSum(buffer.data(), moved);
+        if (!put(to, result.copied, buffer.data(), moved)) {
+            result.fault = failedCall(StoreFault::writeFailed);
+            return result;
+        }
+        result.copied += got;
+        progress.tell(result.copied);
+        if (moved < chunk)
+            break;  // the source ended
+    }
     return result;
 }
 

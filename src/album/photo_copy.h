@@ -75,20 +75,19 @@ struct CopyResult {
     std::int64_t copied = 0;
     std::uint32_t checksum = 0;
     // none when every byte was copied, or the source ended first (copied
-    // says where); else readFailed, writeFailed or copyFailed with the
-    // system's reason.
+    // says where); else readFailed or writeFailed with the system's reason.
     StoreFault fault;
 };
 
 // Copies up to length bytes from fromOffset in `from`, in chunks of the
-// buffer's size, and stops at the first fault. Where the system can copy
-// between the two files itself (copy_file_range), it does, and each chunk is
-// read back from the destination into the buffer to be summed: the checksum
-// is always of the bytes that were written; where it cannot, the rest goes
-// through the buffer. Room for length bytes of a file is reserved first;
-// into a file that a flush follows, each window's write-back starts once
-// the chunk that completes it has landed. progress is told the bytes
-// copied after each chunk.
+// buffer's size, and stops at the first fault. Each chunk is read (pread)
+// into the buffer, summed there and written from it (pwrite, or write to a
+// stream): the checksum is of the bytes read, which are the bytes then
+// written. Room for length bytes of a file is reserved first (fallocate);
+// into a file that a flush follows, each window's write-back starts
+// (sync_file_range) once the chunk that completes it has landed, so the
+// flush (fdatasync) finds little left. progress is told the bytes copied
+// after each chunk.
 CopyResult copySummed(platform::FileHandle from, std::int64_t fromOffset, const CopyTarget& to, std::int64_t length,
                       const platform::HeapBlock& buffer, const CopyProgress& progress = {});
 

@@ -19,7 +19,6 @@ struct StoreFault {
         noMemory,
         readFailed,        // a read failed, or a photo ended before its length
         writeFailed,       // a write failed (a full disk)
-        copyFailed,        // the system's copy between two files failed
         notAnAlbum,        // no album magic
         cutShort,          // the album's header, an entry or (in a salvage) a photo is cut short
         tooManyEntries,    // the header counts more photos than a directory holds (or memory is short)

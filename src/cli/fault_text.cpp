@@ -21,14 +21,9 @@ namespace {
 // What went wrong while the bytes moved, with the system's reason.
 std::string transferFailure(const StoreFault& fault, const std::string& written)
 {
-    switch (fault) {
-    case StoreFault::readFailed:
+    if (fault == StoreFault::readFailed)
         return fault.systemError != 0 ? "a read failed" + systemReason(fault) : "it ended before its length";
-    case StoreFault::copyFailed:
-        return "the system's copy into " + written + " failed" + systemReason(fault);
-    default:
-        return "a write to " + written + " failed" + systemReason(fault);
-    }
+    return "a write to " + written + " failed" + systemReason(fault);
 }
 
 }  // namespace
@@ -75,7 +70,6 @@ std::string photoRefusal(StoreFault fault)
         return "memory is short";
     case StoreFault::readFailed:
     case StoreFault::writeFailed:
-    case StoreFault::copyFailed:
         return "it could not be copied whole: " + transferFailure(fault, "the album");
     default:
         return "it cannot be opened for reading" + systemReason(fault);
@@ -126,7 +120,6 @@ std::string extractionFailure(StoreFault fault, const std::string& targetDirecto
         return "memory is short";
     case StoreFault::readFailed:
     case StoreFault::writeFailed:
-    case StoreFault::copyFailed:
         return "it could not be written into " + quotedName(targetDirectory) + ": " +
                transferFailure(fault, "its file");
     default:

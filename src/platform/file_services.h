@@ -30,12 +30,6 @@ struct Opened {
 // there; any other reason leaves it unknown what has the name.
 bool nothingNamed(SystemError error);
 
-// Whether a copyRange that failed with this reason found that the system
-// cannot copy between the two files at all (another file system, a kernel
-// without the call, a pipe): nothing was copied, and reading and writing is
-// the way. Any other failure is the copy's own (a full disk, say).
-bool copyRefused(SystemError error);
-
 enum class SeekOrigin { start, current, end };
 
 // A file's last-write stamp in the packed PC forms:
@@ -138,12 +132,6 @@ public:
     // The new position from the file's start, or -1. Moving past the end is allowed.
     virtual std::int64_t seek(FileHandle handle, std::int64_t offset, SeekOrigin origin) = 0;
     virtual int truncate(FileHandle handle, std::int64_t length) = 0;
-    // Copies up to count bytes from fromOffset in from to toOffset in to
-    // within the system (copy_file_range), without passing them through the
-    // program; both files' positions stay. The bytes copied (0: from has no
-    // more there), or -1 (copyRefused tells whether the system cannot do it).
-    virtual long copyRange(FileHandle from, std::int64_t fromOffset, FileHandle to, std::int64_t toOffset,
-                           std::size_t count) = 0;
     // Asks the file system to set room aside for length bytes from offset,
     // without changing the file's length; a hint that may be refused.
     virtual void reserve(FileHandle handle, std::int64_t offset, std::int64_t length) = 0;

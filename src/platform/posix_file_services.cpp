@@ -261,14 +261,6 @@ public:
         return untilNotInterrupted([&] { return ::ftruncate(handle, static_cast<off_t>(length)); }) == 0 ? 0 : -1;
     }
 
-    long copyRange(FileHandle from, std::int64_t fromOffset, FileHandle to, std::int64_t toOffset,
-                   std::size_t count) override
-    {
-        auto fromAt = static_cast<off_t>(fromOffset);
-        auto toAt = static_cast<off_t>(toOffset);
-        return retryingTransfer([&] { return ::copy_file_range(from, &fromAt, to, &toAt, count, 0); });
-    }
-
     void reserve(FileHandle handle, std::int64_t offset, std::int64_t length) override
     {
         // Blocks taken at once rather than page by page make a long copy
@@ -518,13 +510,6 @@ FileServices& posixFileServices() { return posixServices; }
 bool nothingNamed(SystemError error) { return error == ENOENT; }
 
 bool Opened::nothingNamed() const { return platform::nothingNamed(error); }
-
-bool copyRefused(SystemError error)
-{
-    // Another file system, a kernel without the call, a file it cannot copy
-    // (a pipe, a file opened for appending).
-    return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL || error == EBADF;
-}
 
 std::uint32_t newFilePermissions()
 {

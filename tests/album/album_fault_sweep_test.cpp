@@ -194,7 +194,6 @@ TEST_P(FaultSweep, CutEachWriteShort)
     const std::vector<std::int64_t> points = cutPoints(counting.writes());
     for (std::int64_t after : points) {
         FaultyFileServices faults;
-        faults.refuseRangeCopies();
         faults.shortWriteAfter(after);
         SCOPED_TRACE("writes cut after " + std::to_string(after) + " bytes");
         GetParam()(faults, [&] { return faults.faulted(); });
@@ -211,36 +210,12 @@ TEST_P(FaultSweep, CutEachReadShort)
     const std::vector<std::int64_t> points = cutPoints(counting.reads());
     for (std::int64_t after : points) {
         FaultyFileServices faults;
-        faults.refuseRangeCopies();
         faults.shortReadAfter(after);
         SCOPED_TRACE("reads cut after " + std::to_string(after) + " bytes");
         GetParam()(faults, [&] { return faults.faulted(); });
         EXPECT_EQ(faults.faulted(), after != points.back());
         if (::testing::Test::HasFailure())
             break;
-    }
-}
-
-// The copies the system makes itself: cut short where a write or a read
-// would be, at a spread of points through the photos' bytes.
-TEST_P(FaultSweep, CutEachCopyWithinTheSystemShort)
-{
-    std::int64_t photoBytes = 0;
-    for (const CraftedPhoto& photo : samplePhotos())
-        photoBytes += static_cast<std::int64_t>(photo.data.size());
-    for (const bool cutWrites : {true, false}) {
-        // About two hundred points, none at a chunk's edge by design.
-        for (std::int64_t after = 0; after < photoBytes + 4 * 128; after += photoBytes / 200 + 7) {
-            FaultyFileServices faults;
-            if (cutWrites)
-                faults.shortWriteAfter(after);
-            else
-                faults.shortReadAfter(after);
-            SCOPED_TRACE(std::string(cutWrites ? "writes" : "reads") + " cut after " + std::to_string(after));
-            GetParam()(faults, [&] { return faults.faulted(); });
-            if (::testing::Test::HasFailure())
-                return;
-        }
     }
 }
 

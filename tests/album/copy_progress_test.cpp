@@ -1,10 +1,8 @@
-// A copy tells its progress after each chunk, whether the system copies the
-// bytes or they go through the buffer; a salvage tells how far into the file
-// its search has read.
+// A copy tells its progress after each chunk; a salvage tells how far into
+// the file its search has read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 
 #include "album/album_reader.h"
@@ -12,7 +10,6 @@
 #include "album/album_writer.h"
 #include "album/photo_extraction.h"
 #include "support/album_bytes.h"
-#include "support/forwarding_file_services.h"
 #include "support/scratch_dir.h"
 #include "support/store_calls.h"
 
@@ -32,17 +29,6 @@ struct Told {
     }
 };
 
-// As a file system that cannot copy between two files itself: every byte
-// goes through the buffer.
-class NoSystemCopy final : public ForwardingFileServices {
-public:
-    long copyRange(FileHandle, std::int64_t, FileHandle, std::int64_t, std::size_t) override
-    {
-        errno = EXDEV;
-        return -1;
-    }
-};
-
 class CopyProgressTold : public ::testing::Test {
 protected:
     ScratchDir folder;
@@ -56,30 +42,22 @@ TEST_F(CopyProgressTold, AnAppendAndAnExtractionTellEachChunkUpToThePhotosLength
 {
     writeFile("PHOTO.GIF", photo);
     fs::create_directory("out");
-    for (const bool throughTheBuffer : {false, true}) {
-        SCOPED_TRACE(throughTheBuffer ? "through the buffer" : "as the system copies");
-        NoSystemCopy noSystemCopy;
-        ForwardingFileServices asItIs;
-        platform::ScopedFileServices layer(throughTheBuffer ? static_cast<ForwardingFileServices&>(noSystemCopy)
-                                                            : asItIs);
-        Told appended;
-        const platform::FileHandle album = createAlbum("A.ALB");
-        ASSERT_GE(album, 0);
-        EXPECT_EQ(appendPhoto(album, "PHOTO.GIF", appended.progress()), StoreFault::none);
-        EXPECT_EQ(appended.bytes, eachChunk);
+    Told appended;
+    const platform::FileHandle album = createAlbum("A.ALB");
+    ASSERT_GE(album, 0);
+    EXPECT_EQ(appendPhoto(album, "PHOTO.GIF", appended.progress()), StoreFault::none);
+    EXPECT_EQ(appended.bytes, eachChunk);
 
-        std::uint16_t count = 0;
-        const std::optional<AlbumDirectory> directory = readDirectory(album, count);
-        ASSERT_TRUE(directory);
-        const platform::FileHolder out(platform::fileServices().openFolder("out"));
-        PhotoExtraction extraction(album, directory->entries(), out.get(), AfterFault::stop);
-        Told extracted;
-        EXPECT_EQ(extraction.extractNext(extracted.progress()), StoreFault::none);
-        EXPECT_EQ(extracted.bytes, eachChunk);
-        EXPECT_EQ(readFile("out/PHOTO.GIF"), photo);
-        closeAlbum(album);
-        fs::remove("A.ALB");
-    }
+    std::uint16_t count = 0;
+    const std::optional<AlbumDirectory> directory = readDirectory(album, count);
+    ASSERT_TRUE(directory);
+    const platform::FileHolder out(platform::fileServices().openFolder("out"));
+    PhotoExtraction extraction(album, directory->entries(), out.get(), AfterFault::stop);
+    Told extracted;
+    EXPECT_EQ(extraction.extractNext(extracted.progress()), StoreFault::none);
+    EXPECT_EQ(extracted.bytes, eachChunk);
+    EXPECT_EQ(readFile("out/PHOTO.GIF"), photo);
+    closeAlbum(album);
 }
 
 // The search reads ahead to check a photo's sum: a large one moves it

@@ -122,38 +122,45 @@ TEST_F(PhotoExtractionRun, EveryPhotoComesOutWholeAndStampedWithNothingElseLeft)
 
 // A damaged photo well inside the album: what came before it is named, it
 // and what comes after are not (stop), or only it is missing (go on); a
-// file that held a later photo's name is the user's still.
+// file that held a later photo's name is the user's still. The large one is
+// damaged past its first chunk, which was already written when the sum
+// fails.
 TEST_F(PhotoExtractionRun, AFaultStopsTheNamesThereOrSkipsOnlyThatPhoto)
 {
     const std::vector<CraftedPhoto> photos = manyPhotos();
-    constexpr std::size_t damaged = 9;
-    Bytes album = craftAlbum(photos);
-    album[entryOffsetOf(album, damaged) + 128 + 5] ^= 0x40;
+    const struct {
+        std::size_t photo;
+        std::size_t byte;
+    } damages[] = {{9, 5}, {17, largestCopyBuffer + 10}};
+    for (const auto& [damaged, byte] : damages) {
+        SCOPED_TRACE("photo " + std::to_string(damaged));
+        Bytes album = craftAlbum(photos);
+        album[entryOffsetOf(album, damaged) + 128 + byte] ^= 0x40;
+        for (const AfterFault afterFault : {AfterFault::stop, AfterFault::goOn}) {
+            std::filesystem::remove_all(target);
+            std::filesystem::create_directory(target);
+            const Bytes users = textBytes("the user's own");
+            writeFile(target + "/" + photos[damaged + 3].name, users);
 
-    for (const AfterFault afterFault : {AfterFault::stop, AfterFault::goOn}) {
-        std::filesystem::remove_all(target);
-        std::filesystem::create_directory(target);
-        const Bytes users = textBytes("the user's own");
-        writeFile(target + "/" + photos[damaged + 3].name, users);
+            const Outcome outcome = extract(album, afterFault);
+            std::vector<StoreFault> expected(afterFault == AfterFault::stop ? damaged + 1 : photos.size(),
+                                             StoreFault::none);
+            expected[damaged] = StoreFault::checksumMismatch;
+            EXPECT_EQ(outcome.faults, expected);
 
-        const Outcome outcome = extract(album, afterFault);
-        std::vector<StoreFault> expected(afterFault == AfterFault::stop ? damaged + 1 : photos.size(),
-                                         StoreFault::none);
-        expected[damaged] = StoreFault::checksumMismatch;
-        EXPECT_EQ(outcome.faults, expected);
-
-        std::vector<CraftedPhoto> named;
-        for (std::size_t i = 0; i < photos.size(); ++i) {
-            if (i == damaged || (afterFault == AfterFault::stop && i > damaged))
-                continue;
-            expectExtracted(photos[i]);
-            named.push_back(photos[i]);
+            std::vector<CraftedPhoto> named;
+            for (std::size_t i = 0; i < photos.size(); ++i) {
+                if (i == damaged || (afterFault == AfterFault::stop && i > damaged))
+                    continue;
+                expectExtracted(photos[i]);
+                named.push_back(photos[i]);
+            }
+            if (afterFault == AfterFault::stop) {
+                EXPECT_EQ(readFile(target + "/" + photos[damaged + 3].name), users);
+                named.push_back(photos[damaged + 3]);
+            }
+            EXPECT_EQ(namesIn(target), namesOf(named));
         }
-        if (afterFault == AfterFault::stop) {
-            EXPECT_EQ(readFile(target + "/" + photos[damaged + 3].name), users);
-            named.push_back(photos[damaged + 3]);
-        }
-        EXPECT_EQ(namesIn(target), namesOf(named));
     }
 }
 

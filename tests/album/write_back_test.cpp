@@ -4,7 +4,6 @@
 // a new name is left to the system.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 
 #include "album/album_draft.h"
@@ -24,8 +23,7 @@ using namespace kestrova::album;
 namespace fs = std::filesystem;
 
 // Over the real layer: keeps each write-back asked for and each flush of a
-// file, in order; can copy nothing within the system, so that every byte
-// passes through the buffer.
+// file, in order.
 class WriteBackLog final : public ForwardingFileServices {
 public:
     struct Event {
@@ -36,7 +34,6 @@ public:
         bool written = false;  // the file already reached the range's end
     };
     std::vector<Event> events;
-    bool refuseCopies = false;
 
     void startWriteBack(FileHandle handle, std::int64_t offset, std::int64_t length) override
     {
@@ -48,14 +45,6 @@ public:
     {
         events.push_back({true, handle});
         return below().flushData(handle);
-    }
-    long copyRange(FileHandle from, std::int64_t fromOffset, FileHandle to, std::int64_t toOffset,
-                   std::size_t count) override
-    {
-        if (!refuseCopies)
-            return below().copyRange(from, fromOffset, to, toOffset, count);
-        errno = EXDEV;
-        return -1;
     }
 };
 
@@ -90,15 +79,13 @@ std::vector<std::int64_t> windowsBeforeEachFlush(const std::vector<WriteBackLog:
 struct WriteBackCase {
     const char* label;
     bool replacing;  // something already has each name
-    bool copiesRefused;
 };
 
 void PrintTo(const WriteBackCase& c, std::ostream* out) { *out << c.label; }
 
 const WriteBackCase writeBackCases[] = {
-    {"replacing, copied within the system", true, false},
-    {"replacing, copied through the buffer", true, true},
-    {"under new names", false, false},
+    {"replacing", true},
+    {"under new names", false},
 };
 
 // Photos of one window and a bit, one that fits the buffer, and two windows
@@ -121,7 +108,6 @@ TEST_P(WriteBack, ABuildOverAnAlbumStartsItsWindowsBeforeItsFlush)
         writeFile(photo.name, photo.data);
     if (c.replacing)
         writeFile("A.ALB", craftAlbum({{"OLD.GIF", randomBytes(300, 64)}}));
-    log.refuseCopies = c.copiesRefused;
     {
         platform::ScopedFileServices inPlace(log);
         DraftStart start = startAlbumDraft("A.ALB");
@@ -153,7 +139,6 @@ TEST_P(WriteBack, AnExtractionOverOlderFilesStartsEachPhotosWindowsBeforeItsFlus
     std::uint16_t count = 0;
     const std::optional<AlbumDirectory> directory = readDirectory(album, count);
     ASSERT_TRUE(directory);
-    log.refuseCopies = c.copiesRefused;
     {
         platform::ScopedFileServices inPlace(log);
         for (std::size_t i = 0; i < directory->count(); ++i)

@@ -70,7 +70,7 @@ TEST_F(AlbumCommand, CatWritesASoundPhotoByteForByteAndNothingElse)
 }
 
 // Standard output caught in a file opened for writing only, as `> file`
-// opens it: a photo of several chunks goes out whole, never read back.
+// opens it: a photo of several chunks goes out whole.
 TEST_F(AlbumCommand, CatOfALargePhotoIntoAWriteOnlyFileWritesItWhole)
 {
     const Bytes large = randomBytes(600000, 91);

@@ -18,27 +18,17 @@ namespace {
 
 using album::StoreFault;
 
-// Over the real disk; fails one kind of step with the reason it is told.
+// Over the real disk; fails the reads or the writes of the photo's bytes
+// (those larger than an album's header or entry) with the reason it is told.
 class FailingStep final : public ForwardingFileServices {
 public:
-    enum class Step { copyWithinTheSystem, readBack, writeWithoutCopies };
+    enum class Step { read, write };
 
     FailingStep(Step step, int error) : step_(step), error_(error) {}
 
-    long copyRange(FileHandle from, std::int64_t fromOffset, FileHandle to, std::int64_t toOffset,
-                   std::size_t count) override
-    {
-        if (step_ != Step::readBack) {
-            errno = step_ == Step::copyWithinTheSystem ? error_ : EXDEV;
-            return -1;
-        }
-        copied_ = true;
-        return ForwardingFileServices::copyRange(from, fromOffset, to, toOffset, count);
-    }
-    // What the system copied is read back to be summed.
     long readAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count) override
     {
-        if (step_ == Step::readBack && copied_) {
+        if (step_ == Step::read && count > 128) {
             errno = error_;
             return -1;
         }
@@ -46,7 +36,7 @@ public:
     }
     long writeAt(FileHandle handle, std::int64_t offset, const void* buffer, std::size_t count) override
     {
-        if (step_ == Step::writeWithoutCopies && count > 128) {
+        if (step_ == Step::write && count > 128) {
             errno = error_;
             return -1;
         }
@@ -56,10 +46,9 @@ public:
 private:
     Step step_;
     int error_;
-    bool copied_ = false;
 };
 
-// Too large for one read: copied within the system where it can be.
+// Too large for one read: copied a chunk at a time.
 const std::vector<CraftedPhoto>& largePhoto()
 {
     static const std::vector<CraftedPhoto> photo = {{"BIG.GIF", randomBytes(700000, 81)}};
@@ -109,19 +98,13 @@ TEST_P(FaultWords, NameTheStepThatFailedAndTheSystemsReason)
 INSTANTIATE_TEST_SUITE_P(
     Copies, FaultWords,
     ::testing::Values(
-        WordsCase{"an extraction whose copy within the system fails", FailingStep::Step::copyWithinTheSystem, EIO,
-                  extractionWords,
-                  "it could not be written into 'out': the system's copy into its file failed: Input/output error"},
-        WordsCase{"an extraction whose copy cannot be read back", FailingStep::Step::readBack, EIO, extractionWords,
+        WordsCase{"an extraction whose album cannot be read", FailingStep::Step::read, EIO, extractionWords,
                   "it could not be written into 'out': a read failed: Input/output error"},
-        WordsCase{"an extraction onto a full disk", FailingStep::Step::writeWithoutCopies, ENOSPC, extractionWords,
+        WordsCase{"an extraction onto a full disk", FailingStep::Step::write, ENOSPC, extractionWords,
                   "it could not be written into 'out': a write to its file failed: No space left on device"},
-        WordsCase{"an append whose copy within the system fails", FailingStep::Step::copyWithinTheSystem, EIO,
-                  appendWords,
-                  "it could not be copied whole: the system's copy into the album failed: Input/output error"},
-        WordsCase{"an append whose copy cannot be read back", FailingStep::Step::readBack, EIO, appendWords,
+        WordsCase{"an append whose photo cannot be read", FailingStep::Step::read, EIO, appendWords,
                   "it could not be copied whole: a read failed: Input/output error"},
-        WordsCase{"an append onto a full disk", FailingStep::Step::writeWithoutCopies, ENOSPC, appendWords,
+        WordsCase{"an append onto a full disk", FailingStep::Step::write, ENOSPC, appendWords,
                   "it could not be copied whole: a write to the album failed: No space left on device"}));
 
 // What cat says when its output took some of a photo, or none of it: that

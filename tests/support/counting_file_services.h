@@ -1,9 +1,7 @@
 #pragma once
 // A file-service layer over the real one that records every read and write
 // (which handle, how many bytes asked), to see how the store cuts its copies,
-// and can look around before each write. It copies nothing within the
-// system, so every byte passes through the reads and writes it records.
-#include <cerrno>
+// and can look around before each write.
 #include <cstddef>
 #include <functional>
 #include <utility>
@@ -41,11 +39,6 @@ public:
     {
         reads_.emplace_back(handle, count);
         return below().readAt(handle, offset, buffer, count);
-    }
-    long copyRange(platform::FileHandle, std::int64_t, platform::FileHandle, std::int64_t, std::size_t) override
-    {
-        errno = EXDEV;
-        return -1;
     }
     long write(platform::FileHandle handle, const void* buffer, std::size_t count) override
     {

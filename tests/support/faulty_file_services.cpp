@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <utility>
 
 namespace kestrova::testing {
 
@@ -43,28 +42,6 @@ long FaultyFileServices::read(FileHandle handle, void* buffer, std::size_t count
     if (!admit())
         return -1;
     return below().read(handle, buffer, budgeted(readBudget_, count));
-}
-
-long FaultyFileServices::copyRange(FileHandle from, std::int64_t fromOffset, FileHandle to, std::int64_t toOffset,
-                                   std::size_t count)
-{
-    if (!admit())
-        return -1;
-    if (refuseRangeCopies_) {
-        errno = EXDEV;
-        return -1;
-    }
-    if (const Shortfall shortfall = std::exchange(nextCopy_, Shortfall::none); shortfall != Shortfall::none)
-        return shortfall == Shortfall::diskFull ? diskFull() : 0;
-    const bool readLimited = readBudget_ >= 0 && static_cast<std::int64_t>(count) > readBudget_;
-    const bool writeLimited = writeBudget_ >= 0 && static_cast<std::int64_t>(count) > writeBudget_;
-    const std::size_t allowed = budgeted(writeBudget_, budgeted(readBudget_, count));
-    if (allowed == 0 && (readLimited || writeLimited))
-        return writeLimited ? diskFull() : 0;
-    const long copied = below().copyRange(from, fromOffset, to, toOffset, allowed);
-    if (copied == static_cast<long>(allowed) && (readLimited || writeLimited))
-        nextCopy_ = writeLimited ? Shortfall::diskFull : Shortfall::fileEnded;
-    return copied;
 }
 
 long FaultyFileServices::readAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count)

@@ -18,9 +18,6 @@ public:
     // write at an offset then fails with ENOSPC after what fitted); -1 never.
     void shortWriteAfter(std::int64_t bytes) { writeBudget_ = bytes; }
     void shortReadAfter(std::int64_t bytes) { readBudget_ = bytes; }
-    // Copy nothing within the system, so that every byte passes through
-    // reads and writes, as in a run of the counting layer.
-    void refuseRangeCopies() { refuseRangeCopies_ = true; }
     long calls() const { return calls_; }
     // Whether an injected fault actually struck during the run.
     bool faulted() const { return faulted_; }
@@ -30,10 +27,6 @@ public:
     long readAt(platform::FileHandle handle, std::int64_t offset, void* buffer, std::size_t count) override;
     long write(platform::FileHandle handle, const void* buffer, std::size_t count) override;
     long writeAt(platform::FileHandle handle, std::int64_t offset, const void* buffer, std::size_t count) override;
-    // Within the budgets too: the copy that meets one is cut short, and the
-    // next one finds the disk full (-1, ENOSPC) or the file at its end (0).
-    long copyRange(platform::FileHandle from, std::int64_t fromOffset, platform::FileHandle to, std::int64_t toOffset,
-                   std::size_t count) override;
 
 protected:
     // Counts the call; false when this one is to fail.
@@ -48,8 +41,6 @@ private:
     std::int64_t writeBudget_ = -1;
     std::int64_t readBudget_ = -1;
     bool faulted_ = false;
-    bool refuseRangeCopies_ = false;
-    enum class Shortfall { none, diskFull, fileEnded } nextCopy_ = Shortfall::none;
 };
 
 // A heap that refuses the sizes it is told to, and counts what is still out.

@@ -55,11 +55,6 @@ public:
         return admit() ? below_.seek(handle, offset, origin) : -1;
     }
     int truncate(FileHandle handle, std::int64_t length) override { return admit() ? below_.truncate(handle, length) : -1; }
-    long copyRange(FileHandle from, std::int64_t fromOffset, FileHandle to, std::int64_t toOffset,
-                   std::size_t count) override
-    {
-        return admit() ? below_.copyRange(from, fromOffset, to, toOffset, count) : -1;
-    }
     void reserve(FileHandle handle, std::int64_t offset, std::int64_t length) override
     {
         if (admit())

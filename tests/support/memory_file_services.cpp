@@ -565,13 +565,6 @@ long MemoryFileServices::writeAt(FileHandle handle, std::int64_t offset, const v
     return atOffset(handle, offset, [&] { return write(handle, buffer, count); });
 }
 
-// Every byte passes through reads and writes here, as where the system refuses.
-long MemoryFileServices::copyRange(FileHandle, std::int64_t, FileHandle, std::int64_t, std::size_t)
-{
-    errno = EXDEV;
-    return -1;
-}
-
 std::int64_t MemoryFileServices::seek(FileHandle handle, std::int64_t offset, SeekOrigin origin)
 {
     OpenFile* open = powerCut_ ? nullptr : openFile(handle);

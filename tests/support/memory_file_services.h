@@ -93,8 +93,6 @@ public:
     long writeAt(platform::FileHandle handle, std::int64_t offset, const void* buffer, std::size_t count) override;
     std::int64_t seek(platform::FileHandle handle, std::int64_t offset, platform::SeekOrigin origin) override;
     int truncate(platform::FileHandle handle, std::int64_t length) override;
-    // Every byte passes through reads and writes here, as where the system refuses.
-    long copyRange(platform::FileHandle, std::int64_t, platform::FileHandle, std::int64_t, std::size_t) override;
     void reserve(platform::FileHandle handle, std::int64_t offset, std::int64_t length) override;
     // A hint, never a flush: what it names stays as unflushed as before.
     void startWriteBack(platform::FileHandle handle, std::int64_t offset, std::int64_t length) override;
