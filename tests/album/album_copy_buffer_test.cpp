@@ -20,13 +20,18 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t photoSize = 20000;
 
-std::vector<std::size_t> chunksOf(std::size_t total, std::size_t chunk)
+// The chunks of a copy of total bytes into a file at offset: where more than
+// one is left, each ends on a multiple of the chunk's size in the file.
+std::vector<std::size_t> chunksOf(std::size_t total, std::size_t chunk, std::size_t offset = 0)
 {
-    std::vector<std::size_t> sizes(total / chunk, chunk);
-    if (total % chunk)
-        sizes.push_back(total % chunk);
+    std::vector<std::size_t> sizes;
+    for (std::size_t done = 0; done < total; done += sizes.back())
+        sizes.push_back(total - done <= chunk ? total - done : chunk - (offset + done) % chunk);
     return sizes;
 }
+
+// Where an appended photo's bytes begin: after the header and its entry.
+constexpr std::size_t firstPhotoAt = 256;
 
 struct BufferCase {
     std::set<std::size_t> refused;
@@ -71,11 +76,12 @@ TEST_P(CopyBuffer, AppendAndExtractInChunksOfTheBufferGiven)
         ASSERT_EQ(appendPhoto(album, "PHOTO.GIF"), StoreFault::none);
 
         std::vector<std::size_t> expectedWrites{128};
-        for (std::size_t chunk : chunksOf(photoSize, c.bufferSize))
+        for (std::size_t chunk : chunksOf(photoSize, c.bufferSize, firstPhotoAt))
             expectedWrites.push_back(chunk);
         expectedWrites.insert(expectedWrites.end(), {128, 128});  // the final entry, then the header
         EXPECT_EQ(CountingFileServices::sizesOn(counting.writes(), album), expectedWrites);
-        EXPECT_EQ(CountingFileServices::sizesOffHandle(counting.reads(), album), chunksOf(photoSize, c.bufferSize));
+        EXPECT_EQ(CountingFileServices::sizesOffHandle(counting.reads(), album),
+                  chunksOf(photoSize, c.bufferSize, firstPhotoAt));
         ASSERT_EQ(closeAlbum(album), 0);
     }
     EXPECT_EQ(readFile("SMALL.ALB"), readFile("REF.ALB"));

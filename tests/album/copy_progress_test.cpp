@@ -36,6 +36,9 @@ protected:
     // Three chunks of the largest copy buffer and a bit.
     const Bytes photo = randomBytes(3 * largestCopyBuffer + 1000, 11);
     const std::vector<std::int64_t> eachChunk{262144, 524288, 786432, 787432};
+    // Into the album, after its header and the photo's entry: each chunk ends
+    // where a whole buffer would in the album, the first one short.
+    const std::vector<std::int64_t> eachAlbumChunk{262144 - 256, 524288 - 256, 786432 - 256, 787432};
 };
 
 TEST_F(CopyProgressTold, AnAppendAndAnExtractionTellEachChunkUpToThePhotosLength)
@@ -46,7 +49,7 @@ TEST_F(CopyProgressTold, AnAppendAndAnExtractionTellEachChunkUpToThePhotosLength
     const platform::FileHandle album = createAlbum("A.ALB");
     ASSERT_GE(album, 0);
     EXPECT_EQ(appendPhoto(album, "PHOTO.GIF", appended.progress()), StoreFault::none);
-    EXPECT_EQ(appended.bytes, eachChunk);
+    EXPECT_EQ(appended.bytes, eachAlbumChunk);
 
     std::uint16_t count = 0;
     const std::optional<AlbumDirectory> directory = readDirectory(album, count);

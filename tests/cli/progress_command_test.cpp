@@ -146,7 +146,8 @@ TEST_F(ProgressCommand, IntoAFileOnlyWhenAskedDrawnRewrittenAndClearedBesideTheM
     };
     const std::pair<std::string, Case> cases[] = {
         {"extract", {{"A.ALB", "out"}, "\r0 of 2 photos extracted, 256.0 KiB of 488.3 KiB, 52%"}},
-        {"create", {{"NEW.ALB", "P1.GIF", "P2.GIF"}, "\r0 of 2 photos added, 256.0 KiB of 488.3 KiB, 52%"}},
+        // The album's first chunk ends where a whole buffer would in the album.
+        {"create", {{"NEW.ALB", "P1.GIF", "P2.GIF"}, "\r0 of 2 photos added, 255.8 KiB of 488.3 KiB, 52%"}},
         // Salvage's bytes are of the file searched: it reads ahead to check the
         // first photo before it reports it, and the whole is the file.
         {"salvage", {{"A.ALB", "out"}, "\r0 photos found, "}},
