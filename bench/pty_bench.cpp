@@ -159,8 +159,8 @@ Options parse(int argc, char** argv)
         misuse(("unknown key " + options.quit).c_str());
     if (!options.launch.outputFile.empty() && (options.pty || std::strcmp(argv[1], "run") != 0))
         misuse("--stdout is for a run with no terminal");
-    if (!options.versus.empty() && std::strcmp(argv[1], "run") != 0)
-        misuse("--versus is for a run");
+    if (!options.versus.empty() && (std::strcmp(argv[1], "run") != 0 || !options.launch.outputFile.empty()))
+        misuse("--versus is for a run, without --stdout");
     if (options.runs < 1 || options.warmup < 0)
         misuse("--runs needs one or more, --warmup none or more");
     if (argc - at < 2)
@@ -409,7 +409,7 @@ int main(int argc, char** argv)
             const long long mine = figures->numbers.front().second;
             const long long theirs = versus->numbers.front().second;
             figures->numbers.insert(figures->numbers.end(), {{"versus_elapsed_us", theirs},
-                                                             {"ratio_permille", theirs > 0 ? mine * 1000 / theirs : 0}});
+                                                             {"ratio_permille", theirs > 0 ? (mine * 1000 + theirs / 2) / theirs : 0}});
         }
         if (run >= options.warmup)
             runs.push_back(std::move(*figures));

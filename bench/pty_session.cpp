@@ -148,7 +148,7 @@ Ending PtySession::finish(std::chrono::milliseconds limit)
     // Woken by the program's end itself (a pidfd) rather than by its terminal
     // closing and then waiting for it: on a busy machine each extra wakeup of
     // the harness waits for a processor, and that is not the program's time.
-    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+    int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
     bool terminalOpen = true;
     for (;;) {
         const Clock::duration left = deadline - Clock::now();
@@ -163,8 +163,14 @@ Ending PtySession::finish(std::chrono::milliseconds limit)
         }
         pollfd ready[2] = {{ended, POLLIN, 0}, {terminalOpen ? master_ : -1, POLLIN, 0}};
         const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-        if (::poll(ready, 2, static_cast<int>(milliseconds)) < 0 && errno != EINTR)
-            break;
+        if (::poll(ready, 2, static_cast<int>(milliseconds)) < 0) {
+            if (errno == EINTR)
+                continue;
+            // Without the pidfd, the terminal's closing tells the end, within the limit.
+            ::close(ended);
+            ended = -1;
+            continue;
+        }
         if (ready[0].revents != 0)
             break;
         if (ready[1].revents != 0 && readSome(Clock::duration::zero()) == Read::closed)

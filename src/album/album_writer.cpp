@@ -32,8 +32,9 @@ StoreFault buildEntry(FileHandle photo, const platform::FileStatus& status, cons
     const std::string name = platform::splitPath(photoPath).name;
     if (name.size() > longestFileName)
         return StoreFault::nameTooLong;
-    if (!canStoreName(name) || !entry.setName(name))
+    if (!canStoreName(name))
         return StoreFault::nameNotStorable;
+    entry.setName(name);
     if (status.size >= albumLengthLimit - static_cast<std::int64_t>(recordSize) - albumLength)
         return StoreFault::sizeLimit;
 

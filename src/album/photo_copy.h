@@ -79,15 +79,16 @@ struct CopyResult {
     StoreFault fault;
 };
 
-// Copies up to length bytes from fromOffset in `from`, in chunks of the
-// buffer's size, and stops at the first fault. Each chunk is read (pread)
-// into the buffer, summed there and written from it (pwrite, or write to a
-// stream): the checksum is of the bytes read, which are the bytes then
-// written. Room for length bytes of a file is reserved first (fallocate);
-// into a file that a flush follows, each window's write-back starts
-// (sync_file_range) once the chunk that completes it has landed, so the
-// flush (fdatasync) finds little left. progress is told the bytes copied
-// after each chunk.
+// Copies up to length bytes from fromOffset in `from`, a buffer at a time,
+// and stops at the first fault; where more than one chunk is left, a chunk
+// into a file ends where a whole buffer would in that file. Each chunk is
+// read into the buffer (readAt: pread), summed there and written from it
+// (writeAt: pwrite, or write to a stream): the checksum is of the bytes
+// read, which are the bytes then written. Room for length bytes of a file is
+// reserved first (reserve: fallocate); into a file that a flush follows,
+// each window's write-back starts (startWriteBack: sync_file_range) once the
+// chunk that completes it has landed, so the flush (flushData: fdatasync)
+// finds little left. progress is told the bytes copied after each chunk.
 CopyResult copySummed(platform::FileHandle from, std::int64_t fromOffset, const CopyTarget& to, std::int64_t length,
                       const platform::HeapBlock& buffer, const CopyProgress& progress = {});
 
