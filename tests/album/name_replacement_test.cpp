@@ -256,17 +256,24 @@ void PrintTo(const LinkRace& race, std::ostream* out) { *out << race.what; }
 
 class LinkTakesTheName : public ::testing::TestWithParam<LinkRace> {};
 
+// An album and an older photo in /photos, and a file elsewhere that a link
+// racing into /photos will lead to.
+void makeRaceGround(MemoryFileServices& disk)
+{
+    disk.makeFolder("/photos");
+    disk.makeFolder("/elsewhere");
+    disk.makeFile("/elsewhere/TARGET", textBytes("not ours"));
+    disk.makeFile("/photos/R.ALB", craftAlbum(photos()));
+    disk.makeFile("/photos/A.GIF", textBytes("older"));
+}
+
 // The link is left as it was, and so is the file it leads to; the new file
 // is not put anywhere, and nothing of it is left.
 TEST_P(LinkTakesTheName, BetweenTheCheckAndTheRenameIsNeverReplaced)
 {
     const LinkRace& race = GetParam();
     MemoryFileServices disk;
-    disk.makeFolder("/photos");
-    disk.makeFolder("/elsewhere");
-    disk.makeFile("/elsewhere/TARGET", textBytes("not ours"));
-    disk.makeFile("/photos/R.ALB", craftAlbum(photos()));
-    disk.makeFile("/photos/A.GIF", textBytes("older"));
+    makeRaceGround(disk);
     disk.makeFile("/photos/NEW.GIF", randomBytes(500, 72));
     const std::vector<std::string> namesBefore = disk.namesIn("/photos");
     const std::string name = platform::splitPath(race.path).name;
@@ -314,11 +321,7 @@ private:
 TEST(NameReplacement, ALinkThatCannotBeSwappedBackIsLeftUnderTheHiddenName)
 {
     MemoryFileServices disk;
-    disk.makeFolder("/photos");
-    disk.makeFolder("/elsewhere");
-    disk.makeFile("/elsewhere/TARGET", textBytes("not ours"));
-    disk.makeFile("/photos/R.ALB", craftAlbum(photos()));
-    disk.makeFile("/photos/A.GIF", textBytes("older"));
+    makeRaceGround(disk);
     LinkInTheWay racing(disk, "/photos/A.GIF", "A.GIF");
     SwapBackRefused refusing(racing);
     {
